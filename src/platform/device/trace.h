@@ -1,0 +1,34 @@
+// The trace: one JSON object per line for what a player would see or feel, each stamped with
+// the simulated time `t` and frame `f`. Tools and tests read it; it is a stable interface.
+//
+//   {"t":1.5,"f":90,"e":"copy","key":"UI/SelectTalk"}
+//
+// Events cost nothing while no trace file is open and capture is off.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Trace {
+public:
+    static bool Open(const std::string& path);
+    static void Close();
+    // Keep events in memory too (tests).
+    static void SetCapture(bool on);
+    static bool Enabled() { return enabled_; }
+
+    // Writes {"t":..,"f":..,"e":name, ...fields}.
+    static void Event(const char* name, nlohmann::json fields = nlohmann::json::object());
+
+    static const std::vector<nlohmann::ordered_json>& Captured();
+    static void ClearCaptured();
+
+private:
+    static inline bool enabled_ = false;
+};
+
+}  // namespace engine
