@@ -1,0 +1,37 @@
+// The command line of the talkisle program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talkisle::app {
+
+enum class AutoplayMode { Off, Smart, Random };
+
+struct Options {
+    // Tools: "", "check-data" or "dump-csv", with their one argument.
+    std::string tool;
+    std::string toolArg;
+
+    bool headless = false;
+    bool headlessChosen = false;  // --headless given (otherwise picked from the display)
+    AutoplayMode autoplay = AutoplayMode::Off;
+    std::optional<unsigned long long> seed;
+    std::optional<int> levels;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    std::string data, prefs, log, trace, analytics;
+    std::string platform = "desktop";
+    int androidApi = 30;
+    bool adsOffline = false;
+    int windowWidth = 540, windowHeight = 960;
+    std::string screenshot;
+    double screenshotAt = 0.0;
+};
+
+// Parses argv. On bad arguments returns nothing and sets `exitCode` (2, or 0 for --help) and
+// `message` (the text to print: help on stdout, an error on stderr).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::string& message);
+
+}  // namespace talkisle::app
