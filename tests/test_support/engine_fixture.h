@@ -1,17 +1,25 @@
-// A clean engine for each test: empty scenes, time at zero, quiet log, trace captured.
+// A clean engine for each test: empty scenes, time at zero, quiet log, trace captured, and a
+// data folder of its own (settings, analytics) that is removed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/assets/asset_root.h"
 #include "platform/device/log.h"
 #include "platform/device/random.h"
+#include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
+#include "platform/device/vibration.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -24,11 +32,25 @@ protected:
         engine::Random::OverrideValue(nullptr);
         engine::Random::OverrideRange(nullptr);
         engine::AssetRoot::Set(TALKISLE_SOURCE_DIR "/assets");
+        // Never the player's own folder: each test process gets a fresh one.
+        dataHome_ = std::filesystem::temp_directory_path() /
+                    ("talkisle-test-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataHome_);
+        std::filesystem::create_directories(dataHome_);
+        ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+        engine::StoredSettings::Reset();
+        engine::Vibration::Reset();
     }
     void TearDown() override {
         engine::FrameLoop::ResetAll();
         engine::Trace::SetCapture(false);
+        engine::StoredSettings::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataHome_, ec);
     }
+
+    // $XDG_DATA_HOME of this test; the game's data folder is dataHome() / "talkisle".
+    const std::filesystem::path& dataHome() const { return dataHome_; }
 
     // Runs one frame of the fixed step.
     void Frame() { engine::FrameLoop::Step(kStep); }
@@ -40,4 +62,7 @@ protected:
         double end = engine::Time::time() + seconds - 1e-9;
         while (engine::Time::time() < end) Frame();
     }
+
+  private:
+    std::filesystem::path dataHome_;
 };

@@ -1,0 +1,428 @@
+// Stored settings: values by key with defaults, the file format, unusable files set aside,
+// failed saves that lose nothing, and crash safety under SIGKILL.
+#include "platform/device/stored_settings.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "platform/device/log.h"
+#include "platform/device/trace.h"
+#include "test_support/engine_fixture.h"
+
+using engine::StoredSettings;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<fs::path> asideFiles(const fs::path& file) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(file.parent_path()))
+        if (e.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0)
+            out.push_back(e.path());
+    return out;
+}
+
+bool logHas(const std::string& a, const std::string& b) {
+    for (const auto& l : engine::Log::Recent())
+        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
+    return false;
+}
+
+// ---- the value sets the crash test writes ------------------------------------------------
+// Even generations hold 40 integers, odd ones 12 texts; both carry a long text so a write
+// spans many pages. A file mixing two generations, or cut short, matches neither.
+void applyGeneration(int gen) {
+    StoredSettings::DeleteAll();
+    StoredSettings::SetInt("gen", gen);
+    if (gen % 2 == 0) {
+        for (int i = 0; i < 40; ++i) StoredSettings::SetInt("a" + std::to_string(i), gen * 31 + i);
+        StoredSettings::SetString("blob", std::string(24000, static_cast<char>('a' + gen % 26)));
+    } else {
+        for (int i = 0; i < 12; ++i)
+            StoredSettings::SetString("b" + std::to_string(i), fmt::format("{}-{}", gen, i));
+        StoredSettings::SetString("blob", std::string(36000, static_cast<char>('A' + gen % 26)));
+    }
+}
+
+nlohmann::json expectedGeneration(int gen) {
+    nlohmann::json j = nlohmann::json::object();
+    j["gen"] = gen;
+    if (gen % 2 == 0) {
+        for (int i = 0; i < 40; ++i) j["a" + std::to_string(i)] = gen * 31 + i;
+        j["blob"] = std::string(24000, static_cast<char>('a' + gen % 26));
+    } else {
+        for (int i = 0; i < 12; ++i) j["b" + std::to_string(i)] = fmt::format("{}-{}", gen, i);
+        j["blob"] = std::string(36000, static_cast<char>('A' + gen % 26));
+    }
+    return j;
+}
+
+// The writer process: the test binary started again with TALKISLE_SETTINGS_WRITER set. It
+// runs before the test framework, continues from the generation in the file and flushes the
+// next ones until it is killed. One byte on TALKISLE_SETTINGS_READY_FD says it has loaded.
+[[noreturn]] void runWriter(const char* path) {
+    engine::Log::SetQuiet(true);
+    StoredSettings::SetPath(path);
+    int gen = StoredSettings::GetInt("gen", 0);
+    if (const char* fd = std::getenv("TALKISLE_SETTINGS_READY_FD")) {
+        char b = 1;
+        if (::write(std::atoi(fd), &b, 1) != 1) ::_exit(4);
+        ::close(std::atoi(fd));
+    }
+    for (;;) {
+        applyGeneration(++gen);
+        if (!StoredSettings::Flush()) ::_exit(3);
+    }
+}
+
+[[maybe_unused]] const int kWriterHook = [] {
+    if (const char* p = std::getenv("TALKISLE_SETTINGS_WRITER")) runWriter(p);
+    return 0;
+}();
+
+class StoredSettingsTest : public EngineFixture {
+  protected:
+    fs::path file() const { return dataHome() / "talkisle" / "prefs.json"; }
+};
+
+}  // namespace
+
+TEST_F(StoredSettingsTest, MissingFileAndMissingKeysGiveDefaults) {
+    EXPECT_EQ(StoredSettings::Path(), file());
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 1);
+    EXPECT_EQ(StoredSettings::GetString("usr_haptic", "True"), "True");
+    EXPECT_FALSE(StoredSettings::HasKey("usr_level"));
+    // Reading creates nothing, and a flush with nothing to write creates nothing either.
+    EXPECT_TRUE(StoredSettings::Flush());
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(StoredSettingsTest, ValuesSurviveAFlushAndAReload) {
+    StoredSettings::SetInt("usr_level", 2);
+    StoredSettings::SetInt("usr_likes", -7);
+    StoredSettings::SetString("usr_haptic", "True");
+    StoredSettings::SetString("name", "Zoë \"quoted\"\n");
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+
+    // Integers are JSON integers, texts JSON strings.
+    auto j = nlohmann::json::parse(readFile(file()));
+    EXPECT_TRUE(j["usr_level"].is_number_integer());
+    EXPECT_EQ(j["usr_level"], 2);
+    EXPECT_TRUE(j["usr_haptic"].is_string());
+    EXPECT_EQ(j.size(), 4u);
+
+    StoredSettings::SetPath(file());  // drops memory: what follows comes from the file
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 2);
+    EXPECT_EQ(StoredSettings::GetInt("usr_likes", 0), -7);
+    EXPECT_EQ(StoredSettings::GetString("usr_haptic", "False"), "True");
+    EXPECT_EQ(StoredSettings::GetString("name"), "Zoë \"quoted\"\n");
+}
+
+TEST_F(StoredSettingsTest, AKeyOfTheOtherKindReadsAsTheDefault) {
+    StoredSettings::SetString("usr_level", "2");
+    StoredSettings::SetInt("usr_haptic", 1);
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 1);
+    EXPECT_EQ(StoredSettings::GetString("usr_haptic", "True"), "True");
+    // Writing the other kind replaces the value.
+    StoredSettings::SetInt("usr_level", 5);
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 5);
+    EXPECT_EQ(StoredSettings::GetString("usr_level", "x"), "x");
+}
+
+TEST_F(StoredSettingsTest, OnlyChangesMakeAFlushWrite) {
+    StoredSettings::SetInt("usr_level", 3);
+    ASSERT_TRUE(StoredSettings::Flush());
+    auto written = fs::last_write_time(file());
+    fs::remove(file());
+    StoredSettings::SetInt("usr_level", 3);  // the same value: no change
+    EXPECT_FALSE(StoredSettings::Dirty());
+    EXPECT_TRUE(StoredSettings::Flush());
+    EXPECT_FALSE(fs::exists(file()));
+    StoredSettings::SetInt("usr_level", 4);
+    EXPECT_TRUE(StoredSettings::Dirty());
+    EXPECT_TRUE(StoredSettings::Flush());
+    EXPECT_GE(fs::last_write_time(file()), written);
+}
+
+TEST_F(StoredSettingsTest, DeletesReachTheFileAtTheNextFlush) {
+    StoredSettings::SetInt("a", 1);
+    StoredSettings::SetInt("b", 2);
+    ASSERT_TRUE(StoredSettings::Flush());
+    StoredSettings::DeleteKey("a");
+    EXPECT_FALSE(StoredSettings::HasKey("a"));
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(file())), nlohmann::json({{"b", 2}}));
+
+    StoredSettings::DeleteAll();
+    EXPECT_FALSE(StoredSettings::HasKey("b"));
+    EXPECT_EQ(StoredSettings::GetInt("b", 9), 9);
+    // Values written after a delete-all are what the next flush stores.
+    StoredSettings::SetInt("c", 3);
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(file())), nlohmann::json({{"c", 3}}));
+    StoredSettings::DeleteAll();
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(file())), nlohmann::json::object());
+}
+
+TEST_F(StoredSettingsTest, WritesAndFlushesAreTraced) {
+    StoredSettings::SetInt("usr_level", 2);
+    StoredSettings::SetString("usr_haptic", "False");
+    StoredSettings::DeleteKey("usr_level");
+    StoredSettings::Flush();
+    std::vector<std::string> seen;
+    for (const auto& e : engine::Trace::Captured()) seen.push_back(e.dump());
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_NE(seen[0].find(R"("e":"settings","key":"usr_level","value":2)"), std::string::npos);
+    EXPECT_NE(seen[1].find(R"("e":"settings","key":"usr_haptic","value":"False")"),
+              std::string::npos);
+    EXPECT_NE(seen[2].find(R"("key":"usr_level","value":null)"), std::string::npos);
+    EXPECT_NE(seen[3].find(R"("e":"flush","ok":true)"), std::string::npos);
+}
+
+TEST_F(StoredSettingsTest, SetPathPointsAtAnotherFile) {
+    fs::path other = dataHome() / "elsewhere" / "my prefs.json";
+    writeFile(other, R"({"usr_level": 6})");
+    StoredSettings::SetPath(other);
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 6);
+    StoredSettings::SetInt("usr_level", 7);
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(other))["usr_level"], 7);
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+// ---- unusable files ------------------------------------------------------------------------
+
+struct BadFile {
+    const char* what;
+    std::string content;
+    const char* logged;  // part of the log line besides the file name
+};
+
+class StoredSettingsBadFileTest : public StoredSettingsTest,
+                                  public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(StoredSettingsBadFileTest, IsSetAsideAndTheGameStartsFromDefaults) {
+    const BadFile& c = GetParam();
+    writeFile(file(), c.content);
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 1);
+    EXPECT_FALSE(StoredSettings::HasKey("usr_likes"));
+
+    // The file is kept aside, byte for byte, under a new name; the old name is free.
+    auto aside = asideFiles(file());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), c.content);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_TRUE(logHas(file().string(), c.logged)) << c.what;
+    EXPECT_TRUE(logHas("kept aside as", aside[0].string()));
+
+    // The game goes on and saves normally.
+    StoredSettings::SetInt("usr_level", 2);
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(file()))["usr_level"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredSettingsBadFileTest,
+    ::testing::Values(
+        BadFile{"garbage", "usr_level = 2\n", "line 1, column 1"},
+        BadFile{"truncated", "{\"usr_level\": 2,\n \"usr_hap", "line 2, column"},
+        BadFile{"zero-filled", std::string(4096, '\0'), "line 1, column 1"},
+        BadFile{"empty", "", "line 1, column 1"},
+        BadFile{"not an object", "[1, 2]", "expected an object"},
+        BadFile{"fraction", R"({"usr_likes": 3, "usr_level": 2.5})",
+                "key \"usr_level\": expected an integer or a text, found a fractional number"},
+        BadFile{"boolean", R"({"usr_haptic": true})",
+                "key \"usr_haptic\": expected an integer or a text, found a boolean"},
+        BadFile{"null", R"({"usr_haptic": null})", "found null"},
+        BadFile{"nested", R"({"usr_level": {"v": 2}})", "found an object"},
+        BadFile{"too large", R"({"usr_likes": 3000000000})", "found an integer out of range"},
+        BadFile{"too small", R"({"usr_likes": -3000000000})", "found an integer out of range"}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(StoredSettingsTest, ASecondBadFileGetsItsOwnAsideName) {
+    writeFile(file(), "{");
+    StoredSettings::GetInt("x", 0);
+    writeFile(file(), "}");
+    StoredSettings::SetPath(file());
+    StoredSettings::GetInt("x", 0);
+    auto aside = asideFiles(file());
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> contents{readFile(aside[0]), readFile(aside[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{"{", "}"}));
+}
+
+TEST_F(StoredSettingsTest, IntegerLimitsAndTextsAreRead) {
+    writeFile(file(), R"({"lo": -2147483648, "hi": 2147483647, "t": "", "u": "\u00e9"})");
+    EXPECT_EQ(StoredSettings::GetInt("lo", 0), INT32_MIN);
+    EXPECT_EQ(StoredSettings::GetInt("hi", 0), INT32_MAX);
+    EXPECT_TRUE(StoredSettings::HasKey("t"));
+    EXPECT_EQ(StoredSettings::GetString("t", "d"), "");
+    EXPECT_EQ(StoredSettings::GetString("u"), "\xc3\xa9");
+    EXPECT_TRUE(asideFiles(file()).empty());
+}
+
+// ---- saves that cannot be written ----------------------------------------------------------
+// The tests run as root, so permissions cannot block a write; things in the way can.
+
+struct Obstacle {
+    const char* what;
+    fs::path (*place)(const fs::path& file);  // blocks saving to `file`, returns what to remove
+};
+
+class StoredSettingsUnwritableTest : public StoredSettingsTest,
+                                     public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(StoredSettingsUnwritableTest, FlushFailsLoudlyAndLosesNothing) {
+    fs::path target = dataHome() / "blocked" / "sub" / "prefs.json";
+    fs::path obstacle = GetParam().place(target);
+    StoredSettings::SetPath(target);
+    StoredSettings::SetInt("usr_level", 4);
+    StoredSettings::SetString("usr_haptic", "False");
+
+    engine::Log::ClearRecent();
+    EXPECT_FALSE(StoredSettings::Flush());
+    ASSERT_EQ(engine::Log::Recent().size(), 1u);
+    EXPECT_TRUE(logHas("cannot save settings to " + target.string(), "values kept in memory"))
+        << engine::Log::Recent()[0];
+    EXPECT_TRUE(StoredSettings::Dirty());
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 4);
+    EXPECT_EQ(StoredSettings::GetString("usr_haptic", "True"), "False");
+    EXPECT_NE(engine::Trace::Captured().back().dump().find(R"("e":"flush","ok":false)"),
+              std::string::npos);
+
+    // Once the way is clear the same values are saved.
+    fs::remove_all(obstacle);
+    EXPECT_TRUE(StoredSettings::Flush());
+    EXPECT_FALSE(StoredSettings::Dirty());
+    auto j = nlohmann::json::parse(readFile(target));
+    EXPECT_EQ(j, nlohmann::json({{"usr_level", 4}, {"usr_haptic", "False"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredSettingsUnwritableTest,
+                         ::testing::Values(Obstacle{"FolderIsAFile",
+                                                    [](const fs::path& f) {
+                                                        writeFile(
+                                                            f.parent_path(),
+                                                            "a file where the folder should be");
+                                                        return f.parent_path();
+                                                    }},
+                                           Obstacle{"TemporaryNameTaken",
+                                                    [](const fs::path& f) {
+                                                        fs::path tmp = f;
+                                                        tmp += ".tmp";
+                                                        fs::create_directories(tmp / "x");
+                                                        return tmp;
+                                                    }},
+                                           Obstacle{"FileIsAFolder",
+                                                    [](const fs::path& f) {
+                                                        fs::create_directories(f / "x");
+                                                        return f;
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// ---- crash safety --------------------------------------------------------------------------
+// Writer processes flush generation after generation and are killed with SIGKILL at random
+// moments. After every kill the file must parse and hold exactly one whole generation, never
+// older than the one seen before. TALKISLE_SETTINGS_KILLS raises the count (tools/
+// settings_crash_soak.sh runs 10,000).
+
+TEST_F(StoredSettingsTest, SurvivesWritersKilledAtRandomMoments) {
+    int kills = 300;
+    if (const char* n = std::getenv("TALKISLE_SETTINGS_KILLS")) kills = std::atoi(n);
+    fs::path target = dataHome() / "crash" / "prefs.json";
+    StoredSettings::SetPath(target);
+    applyGeneration(0);
+    ASSERT_TRUE(StoredSettings::Flush());
+    StoredSettings::Reset();
+
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> pauseUs(0, 6000);
+    fs::path tmp = target;
+    tmp += ".tmp";
+    int lastGen = 0, midFlush = 0, early = 0;
+    for (int k = 0; k < kills; ++k) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        // One kill in ten does not wait for the writer to load: any moment counts.
+        bool waitReady = k % 10 != 0;
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            ::setenv("TALKISLE_SETTINGS_WRITER", target.c_str(), 1);
+            ::setenv("TALKISLE_SETTINGS_READY_FD", std::to_string(ready[1]).c_str(), 1);
+            ::execl("/proc/self/exe", "settings-writer", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        if (waitReady) {
+            char b = 0;
+            ASSERT_EQ(::read(ready[0], &b, 1), 1) << "writer died before loading";
+        } else {
+            ++early;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(ready[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer ended on its own, status " << status;
+        if (fs::exists(tmp)) ++midFlush;
+
+        std::string text = readFile(target);
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(text);
+        } catch (const std::exception& e) {
+            FAIL() << "kill " << k << ": file does not parse: " << e.what();
+        }
+        ASSERT_TRUE(j.is_object() && j.contains("gen") && j["gen"].is_number_integer())
+            << "kill " << k;
+        int gen = j["gen"].get<int>();
+        ASSERT_GE(gen, lastGen) << "kill " << k << ": went back to an older generation";
+        ASSERT_EQ(j, expectedGeneration(gen)) << "kill " << k << ": a torn generation " << gen;
+        lastGen = gen;
+    }
+    // The kills landed while writers were busy: the generations moved on, and some kills
+    // interrupted a flush half way (a temporary file left behind).
+    EXPECT_GE(lastGen, kills / 10);
+    std::printf("%d kills (%d before loading), %d generations written, %d in mid-flush\n", kills,
+                early, lastGen, midFlush);
+    // The next start reads the last generation and may save over the leftover temporary file.
+    StoredSettings::SetPath(target);
+    EXPECT_EQ(StoredSettings::GetInt("gen", -1), lastGen);
+    StoredSettings::SetInt("gen", lastGen + 1);
+    EXPECT_TRUE(StoredSettings::Flush());
+}
