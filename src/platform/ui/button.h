@@ -1,0 +1,17 @@
+// Button: a click (press and release on it) calls its click handlers, in order. A handler that
+// throws is logged with the button's name and path; the other handlers still run.
+#pragma once
+
+#include "platform/scene/signal.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+
+class Button : public Selectable, public IPointerClickHandler {
+  public:
+    Signal<> onClick;
+
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,353 @@
+#include "platform/ui/font.h"
+
+#include <fmt/format.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/device/log.h"
+
+namespace engine {
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = fmt::format("{}: cannot open the font file", path);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    if (impl->data.size() < 12 || offset < 0 ||
+        !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+        error = fmt::format("{}: not a TrueType font", path);
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+    std::unique_ptr<Font> f(new Font());
+    f->impl_ = std::move(impl);
+    f->path_ = path;
+    f->name_ = std::filesystem::path(path).stem().string();
+    std::fill(std::begin(f->latin_), std::end(f->latin_), -1);
+    return f;
+}
+
+float Font::scale(float size) const {
+    return stbtt_ScaleForMappingEmToPixels(&impl_->info, size);
+}
+
+Font::Metrics Font::metrics(float size) const {
+    const float s = scale(size);
+    Metrics m{impl_->ascent * s, impl_->descent * s, impl_->lineGap * s, 0.0f};
+    m.lineHeight = m.ascent - m.descent + m.lineGap;
+    return m;
+}
+
+int Font::glyphIndex(uint32_t cp) const {
+    if (cp < 256) {
+        int& g = latin_[cp];
+        if (g < 0) g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+        return g;
+    }
+    auto it = others_.find(cp);
+    if (it != others_.end()) return it->second;
+    int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    others_.emplace(cp, g);
+    return g;
+}
+
+float Font::advance(int glyph, float size) const {
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
+    return adv * scale(size);
+}
+
+float Font::kerning(int left, int right, float size) const {
+    return stbtt_GetGlyphKernAdvance(&impl_->info, left, right) * scale(size);
+}
+
+uint32_t DecodeUtf8(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int extra;
+    uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+float Font::MeasureWidth(std::string_view utf8, float size) const {
+    float x = 0.0f, visible = 0.0f;
+    int prev = -1;
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = DecodeUtf8(utf8, i);
+        if (cp == '\n') break;
+        if (cp == '\r') continue;
+        if (cp == '\t') cp = ' ';
+        int g = glyphIndex(cp);
+        if (prev >= 0) x += kerning(prev, g, size);
+        x += advance(g, size);
+        if (cp != ' ') visible = x;
+        prev = g;
+    }
+    return visible;
+}
+
+namespace {
+// A break opportunity; tabs are turned into spaces before this is asked. A no-break space is
+// not one.
+bool isSpace(uint32_t cp) {
+    return cp == ' ';
+}
+
+// One character as the line breaker sees it.
+struct Item {
+    uint32_t cp;
+    int glyph;
+    float advance;
+};
+}  // namespace
+
+void Font::Layout(std::string_view utf8, const TextStyle& style, TextLayout& out) const {
+    out.clear();
+    const Metrics m = metrics(style.size);
+    out.lineHeight = m.lineHeight;
+    out.ascent = m.ascent;
+    const bool wrap = style.wrapWidth > 0.0f;
+    const float limit = style.wrapWidth + 1e-3f;
+
+    TextLine line;
+    float x = 0.0f;
+    int prev = -1;
+    auto endLine = [&] {
+        line.count = static_cast<uint32_t>(out.glyphs.size()) - line.first;
+        line.penEnd = x;
+        out.lines.push_back(line);
+        line = TextLine{};
+        line.first = static_cast<uint32_t>(out.glyphs.size());
+        x = 0.0f;
+        prev = -1;
+    };
+    auto place = [&](uint32_t cp, int g) {
+        if (prev >= 0) x += kerning(prev, g, style.size);
+        if (!isSpace(cp)) {
+            out.glyphs.push_back({cp, g, {x, 0.0f}});
+            line.width = x + advance(g, style.size);
+        }
+        x += advance(g, style.size);
+        prev = g;
+    };
+    // Where the text would end if `items[from, to)` were placed on the current line.
+    auto trialEnd = [&](const Item* items, size_t from, size_t to) {
+        float tx = x, end = x;
+        int tp = prev;
+        for (size_t k = from; k < to; ++k) {
+            if (tp >= 0) tx += kerning(tp, items[k].glyph, style.size);
+            tx += items[k].advance;
+            if (!isSpace(items[k].cp)) end = tx;
+            tp = items[k].glyph;
+        }
+        return end;
+    };
+
+    // Words are collected one at a time with the spaces before them, so breaking needs no
+    // second pass over the text.
+    constexpr size_t kMaxWord = 256;
+    Item word[kMaxWord];
+    size_t n = 0;       // items in `word` (leading spaces first)
+    size_t spaces = 0;  // how many of them are leading spaces
+    auto flushWord = [&] {
+        if (n == 0) return;
+        const bool atStart = out.glyphs.size() == line.first && x == 0.0f;
+        if (wrap && !atStart && trialEnd(word, 0, n) > limit) {
+            endLine();  // the spaces before the word vanish at the break
+        } else {
+            for (size_t k = 0; k < spaces; ++k) place(word[k].cp, word[k].glyph);
+        }
+        if (!wrap) {
+            for (size_t k = spaces; k < n; ++k) place(word[k].cp, word[k].glyph);
+        } else {
+            // A word longer than a line is cut between characters (one at least per line).
+            for (size_t k = spaces; k < n; ++k) {
+                const bool lineHasGlyph = out.glyphs.size() > line.first;
+                if (lineHasGlyph && trialEnd(word, k, k + 1) > limit) endLine();
+                place(word[k].cp, word[k].glyph);
+            }
+        }
+        n = spaces = 0;
+    };
+
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = DecodeUtf8(utf8, i);
+        if (cp == '\r') continue;
+        if (cp == '\n') {
+            flushWord();
+            endLine();
+            continue;
+        }
+        if (cp == '\t') cp = ' ';
+        const int g = glyphIndex(cp);
+        const Item item{cp, g, advance(g, style.size)};
+        // An extremely long run is placed in pieces; breaking inside it still works.
+        if (n == kMaxWord) flushWord();
+        if (isSpace(cp)) {
+            if (n > spaces) flushWord();  // a space after a word ends it
+            word[n++] = item;
+            ++spaces;
+        } else {
+            word[n++] = item;
+        }
+    }
+    flushWord();
+    if (!utf8.empty()) endLine();
+
+    // Extent and alignment.
+    const float step = m.lineHeight * style.lineSpacing;
+    float widest = 0.0f;
+    for (const TextLine& l : out.lines) widest = std::max(widest, l.width);
+    const size_t count = out.lines.size();
+    out.size = {widest, count ? m.lineHeight + step * static_cast<float>(count - 1) : 0.0f};
+    const float boxW = style.box.x > 0.0f ? style.box.x : out.size.x;
+    const float boxH = style.box.y > 0.0f ? style.box.y : out.size.y;
+    float top = 0.0f;
+    if (style.vAlign == VAlign::Middle) top = (boxH - out.size.y) * 0.5f;
+    if (style.vAlign == VAlign::Bottom) top = boxH - out.size.y;
+    for (size_t li = 0; li < count; ++li) {
+        TextLine& l = out.lines[li];
+        if (style.hAlign == HAlign::Center) l.left = (boxW - l.width) * 0.5f;
+        if (style.hAlign == HAlign::Right) l.left = boxW - l.width;
+        l.baseline = -(top + m.ascent + step * static_cast<float>(li));
+        for (uint32_t k = l.first; k < l.first + l.count; ++k) {
+            out.glyphs[k].pen.x += l.left;
+            out.glyphs[k].pen.y = l.baseline;
+        }
+    }
+}
+
+bool Font::Rasterize(int glyph, float pixelSize, GlyphBitmap& out) const {
+    out = GlyphBitmap{};
+    if (stbtt_IsGlyphEmpty(&impl_->info, glyph)) return false;
+    const float s = scale(pixelSize);
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, s, s, &x0, &y0, &x1, &y1);
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    if (out.width <= 0 || out.height <= 0) {
+        out = GlyphBitmap{};
+        return false;
+    }
+    out.left = x0;
+    out.top = -y0;
+    out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+    stbtt_MakeGlyphBitmap(&impl_->info, out.pixels.data(), out.width, out.height, out.width, s, s,
+                          glyph);
+    return true;
+}
+
+namespace {
+struct FontCache {
+    std::vector<std::string> path;
+    bool pathSet = false;
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;  // nullptr: not found
+};
+FontCache& cache() {
+    static FontCache c;
+    return c;
+}
+}  // namespace
+
+const std::vector<std::string>& Fonts::SearchPath() {
+    FontCache& c = cache();
+    if (!c.pathSet) {
+        c.pathSet = true;
+        if (const char* env = std::getenv("TALKISLE_FONTS"); env && *env) c.path.emplace_back(env);
+        for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                              "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
+            c.path.emplace_back(d);
+    }
+    return c.path;
+}
+
+void Fonts::SetSearchPath(std::vector<std::string> dirs) {
+    FontCache& c = cache();
+    c.path = std::move(dirs);
+    c.pathSet = true;
+    c.fonts.clear();
+}
+
+void Fonts::ClearCache() {
+    FontCache& c = cache();
+    c.fonts.clear();
+    c.path.clear();
+    c.pathSet = false;
+}
+
+const Font* Fonts::Get(std::string_view name) {
+    FontCache& c = cache();
+    if (auto it = c.fonts.find(name); it != c.fonts.end()) return it->second.get();
+    std::unique_ptr<Font> font;
+    std::string problems;
+    for (const std::string& dir : SearchPath()) {
+        std::filesystem::path file = std::filesystem::path(dir) / (std::string(name) + ".ttf");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        std::string error;
+        font = Font::Load(file.string(), error);
+        if (font) break;
+        problems += "; " + error;
+    }
+    if (!font) {
+        std::string dirs;
+        for (const std::string& d : SearchPath()) dirs += (dirs.empty() ? "" : ", ") + d;
+        Log::Error(fmt::format(
+            "font \"{}\" not found: no readable {}.ttf in {}{} (install fonts-dejavu-core)", name,
+            name, dirs.empty() ? "(no folders)" : dirs, problems));
+    }
+    const Font* raw = font.get();
+    c.fonts.emplace(std::string(name), std::move(font));
+    return raw;
+}
+
+}  // namespace engine
