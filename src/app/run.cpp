@@ -1,19 +1,55 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
-#include "platform/assets/asset_root.h"
+#include "app/engine_setup.h"
+#include "app/headless_run.h"
+#include "app/options.h"
 #include "platform/device/log.h"
-#include "platform/time/frame_loop.h"
 
 namespace talkisle::app {
 
+namespace {
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Without a display (a server, CI) the game shows itself playing three levels.
+void ChooseServerDefaults(Options& o) {
+    o.headless = true;
+    if (o.autoplay == AutoplayMode::Off) o.autoplay = AutoplayMode::Smart;
+    if (!o.levels && !o.seconds && !o.frames) o.levels = 3;
+}
+
+}  // namespace
+
 int Main(int argc, char** argv) {
-    engine::AssetRoot::Discover(argc > 0 ? argv[0] : nullptr);
-    std::printf("Talk Isle: assets at %s\n", engine::AssetRoot::Get().c_str());
-    for (int i = 0; i < 60; ++i) engine::FrameLoop::Step(1.0f / 60.0f);
+    int exitCode = 0;
+    std::string message;
+    auto parsed = ParseOptions(argc, argv, exitCode, message);
+    if (!parsed) {
+        std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
+        return exitCode;
+    }
+    Options options = *parsed;
+
+    std::string error;
+    if (!ApplyOptions(options, argc > 0 ? argv[0] : nullptr, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+
+    if (!options.headlessChosen && options.screenshot.empty() && !DisplayAvailable())
+        ChooseServerDefaults(options);
+    // The window backend is not wired in yet: every run is headless for now.
+    int status = RunHeadless(options);
     engine::Log::Flush();
-    return 0;
+    return status;
 }
 
 }  // namespace talkisle::app

@@ -1,0 +1,32 @@
+#include "app/session.h"
+
+#include "platform/assets/asset_root.h"
+#include "platform/assets/template_store.h"
+#include "platform/device/log.h"
+#include "platform/device/stored_settings.h"
+#include "platform/device/trace.h"
+#include "platform/scene/scene.h"
+
+namespace talkisle::app {
+
+namespace {
+constexpr const char* kBootScene = "Boot";
+}
+
+bool StartGame(std::string& error) {
+    engine::Scene& scene = engine::SceneManager::ReplaceWith(kBootScene);
+    if (!engine::TemplateStore::LoadScene(kBootScene, scene)) {
+        error = "talkisle: cannot load the boot scene from " +
+                engine::AssetRoot::Resolve(std::string("scenes/") + kBootScene + ".json").string();
+        return false;
+    }
+    return true;
+}
+
+void EndGame() {
+    engine::StoredSettings::Flush();
+    engine::Trace::Close();
+    engine::Log::Flush();
+}
+
+}  // namespace talkisle::app
