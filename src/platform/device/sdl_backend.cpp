@@ -1,0 +1,402 @@
+// The SDL backends: a window with real time, and an offscreen context for screenshots.
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/device/backend.h"
+#include "platform/device/log.h"
+#include "platform/device/platform_info.h"
+#include "platform/device/screen.h"
+#include "platform/input/pointer.h"
+#include "platform/ui/text_input.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/png.h"
+#include "platform/time/frame_loop.h"
+
+namespace engine {
+
+namespace {
+
+bool wantsGles(const BackendOptions& o) {
+    const char* env = std::getenv("TALKISLE_GL");
+    return o.gles || (env && std::strcmp(env, "es") == 0);
+}
+
+// SDL video with a GL context on a window; shared by both backends.
+class SdlContext {
+  public:
+    ~SdlContext() { close(); }
+
+    bool open(const BackendOptions& o, int w, int h, bool visible, std::string& error) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches stay touches
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = fmt::format("cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        videoUp_ = true;
+        gles_ = wantsGles(o);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        Uint32 flags =
+            SDL_WINDOW_OPENGL |
+            (visible ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   w, h, flags);
+        if (!window_) {
+            error = fmt::format("cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            error = fmt::format("cannot get an OpenGL {} context: {}",
+                                gles_ ? "ES 3.0" : "3.3 core", SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        return true;
+    }
+
+    void close() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        context_ = nullptr;
+        window_ = nullptr;
+        videoUp_ = false;
+    }
+
+    void makeCurrent() const {
+        if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
+    }
+    SDL_Window* window() const { return window_; }
+    bool gles() const { return gles_; }
+    glm::ivec2 windowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {w, h};
+    }
+    glm::ivec2 drawableSize() const {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return {w, h};
+    }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoUp_ = false;
+    bool gles_ = false;
+};
+
+std::unique_ptr<GlRenderer> makeRenderer(const SdlContext& ctx, const BackendOptions& o,
+                                         bool offscreen, glm::ivec2 size, std::string& error) {
+    GlRendererOptions ro;
+    ro.gles = ctx.gles();
+    ro.samples = o.samples;
+    ro.offscreen = offscreen;
+    ro.width = size.x;
+    ro.height = size.y;
+    std::string why;
+    auto r = GlRenderer::Create(ro, why);
+    if (!r) error = "cannot draw: " + why;
+    return r;
+}
+
+class WindowBackend final : public Backend {
+  public:
+    bool open(const BackendOptions& o, std::string& error) {
+        int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
+        if (!ctx_.open(o, w, h, true, error)) return false;
+        if (!o.vsync || SDL_GL_SetSwapInterval(1) != 0) {
+            if (o.vsync)
+                Log::Info(fmt::format("window: no vsync ({}), pacing frames by the clock",
+                                      SDL_GetError()));
+            paced_ = true;
+        }
+        drawable_ = ctx_.drawableSize();
+        renderer_ = makeRenderer(ctx_, o, false, drawable_, error);
+        if (!renderer_) return false;
+        Renderers::Install(renderer_.get());
+        Screen::SetSize(drawable_.x, drawable_.y);
+        frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+        last_ = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    ~WindowBackend() override {
+        if (pausedByUs_) FrameLoop::SetPaused(false);
+        SDL_StopTextInput();
+        ctx_.makeCurrent();
+        renderer_.reset();  // leaves the active renderer if it was
+    }
+
+    const char* name() const override { return "window"; }
+    Renderer* renderer() override { return renderer_.get(); }
+
+    bool PumpEvents() override {
+        ctx_.makeCurrent();
+        SDL_Event e;
+        bool running = true;
+        while (SDL_PollEvent(&e)) running = handle(e) && running;
+        syncTextInput();
+        updatePause();
+        return running;
+    }
+
+    float NextDelta() override {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double seconds = static_cast<double>(now - last_) / frequency_;
+        last_ = now;
+        if (firstFrame_) {
+            firstFrame_ = false;
+            return 1.0f / 60.0f;
+        }
+        return ClampRealDelta(seconds);
+    }
+
+    bool Present() override {
+        SDL_GL_SwapWindow(ctx_.window());
+        if (minimized_)
+            SDL_Delay(50);  // nothing to show; do not spin
+        else if (paced_)
+            pace();
+        return true;
+    }
+
+  private:
+    bool handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                windowEvent(e.window);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    Pointers::Press(PointerDevice::Mouse, mouse(e.button.x, e.button.y));
+                else
+                    Pointers::Release(PointerDevice::Mouse, mouse(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Pointers::Move(PointerDevice::Mouse, mouse(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                finger(e.tfinger, e.type);
+                break;
+            case SDL_TEXTINPUT:
+                TextInput::QueueText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                key(e.key.keysym.sym);
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    void windowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED: {
+                drawable_ = ctx_.drawableSize();
+                renderer_->SetTargetSize(drawable_.x, drawable_.y);
+                Screen::SetSize(drawable_.x, drawable_.y);
+                break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized_ = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                minimized_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Only the first finger down steers; others are ignored until it lifts.
+    void finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+        glm::vec2 p = TouchToScreen({f.x, f.y}, drawable_);
+        if (type == SDL_FINGERDOWN) {
+            if (primary_) return;
+            primary_ = true;
+            primaryId_ = f.fingerId;
+            Pointers::Press(PointerDevice::Touch, p);
+        } else if (primary_ && f.fingerId == primaryId_) {
+            if (type == SDL_FINGERUP) {
+                primary_ = false;
+                Pointers::Release(PointerDevice::Touch, p);
+            } else {
+                Pointers::Move(PointerDevice::Touch, p);
+            }
+        }
+    }
+
+    // Editing keys the input fields understand.
+    void key(SDL_Keycode k) {
+        if (k == SDLK_BACKSPACE) TextInput::QueueKey(TextEvent::Kind::Backspace);
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) TextInput::QueueKey(TextEvent::Kind::Submit);
+        else if (k == SDLK_ESCAPE) TextInput::QueueKey(TextEvent::Kind::Cancel);
+    }
+
+    glm::vec2 mouse(int x, int y) const {
+        return WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, ctx_.windowSize(),
+                              drawable_);
+    }
+
+    void syncTextInput() {
+        bool wanted = TextInput::Wanted();
+        if (wanted == textOn_) return;
+        textOn_ = wanted;
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+
+    // Paused while minimised or without focus; resumes only a pause this backend made.
+    void updatePause() {
+        bool away = minimized_ || !focused_;
+        if (away && !pausedByUs_ && !FrameLoop::Paused()) {
+            FrameLoop::SetPaused(true);
+            pausedByUs_ = true;
+        } else if (!away && pausedByUs_) {
+            FrameLoop::SetPaused(false);
+            pausedByUs_ = false;
+            // Time away does not count as one huge frame.
+            last_ = SDL_GetPerformanceCounter();
+        }
+    }
+
+    void pace() {
+        int fps = PlatformInfo::TargetFrameRate();
+        if (fps <= 0) fps = 60;
+        double frame = 1.0 / fps;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_;
+        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+    }
+
+    SdlContext ctx_;
+    std::unique_ptr<GlRenderer> renderer_;
+    glm::ivec2 drawable_{0};
+    double frequency_ = 1.0;
+    Uint64 last_ = 0;
+    bool firstFrame_ = true;
+    bool paced_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool pausedByUs_ = false;
+    bool textOn_ = true;  // SDL starts with text input on; the first sync turns it off
+    bool primary_ = false;
+    SDL_FingerID primaryId_ = 0;
+};
+
+class ScreenshotBackend final : public Backend {
+  public:
+    bool open(const BackendOptions& o, std::string& error) {
+        if (o.screenshotFile.empty()) {
+            error = "--screenshot needs a file name";
+            return false;
+        }
+        file_ = o.screenshotFile;
+        at_ = o.screenshotAt;
+        step_ = o.fixedStep > 0.0f ? o.fixedStep : 1.0f / 60.0f;
+        size_ = {o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960};
+        if (!ctx_.open(o, 64, 64, false, error)) return false;
+        renderer_ = makeRenderer(ctx_, o, true, size_, error);
+        if (!renderer_) return false;
+        Renderers::Install(renderer_.get());
+        renderer_->setDrawing(false);
+        Screen::SetSize(size_.x, size_.y);
+        return true;
+    }
+
+    ~ScreenshotBackend() override {
+        ctx_.makeCurrent();
+        renderer_.reset();
+    }
+
+    const char* name() const override { return "screenshot"; }
+    Renderer* renderer() override { return renderer_.get(); }
+
+    bool PumpEvents() override {
+        ctx_.makeCurrent();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        return true;
+    }
+
+    float NextDelta() override { return step_; }
+
+    void BeforeStep(float delta) override {
+        // Only the frame that shows the requested time is drawn.
+        renderer_->setDrawing(FrameLoop::NextTime(delta) >= at_ - 1e-6);
+    }
+
+    bool Present() override {
+        if (!renderer_->drawing()) return true;
+        Image image;
+        std::string why;
+        if (!renderer_->ReadFrame(image))
+            error_ = file_ + ": cannot read the frame back";
+        else if (!WritePng(file_, image, why))
+            error_ = why;
+        else
+            Log::Info(fmt::format("screenshot: {} ({}x{}) at {:.3f} s", file_, image.width,
+                                  image.height, at_));
+        return false;
+    }
+
+  private:
+    SdlContext ctx_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::string file_;
+    double at_ = 0.0;
+    float step_ = 1.0f / 60.0f;
+    glm::ivec2 size_{540, 960};
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+    auto b = std::make_unique<WindowBackend>();
+    if (!b->open(options, error)) return nullptr;
+    return b;
+}
+
+std::unique_ptr<Backend> CreateScreenshotBackend(const BackendOptions& options,
+                                                 std::string& error) {
+    auto b = std::make_unique<ScreenshotBackend>();
+    if (!b->open(options, error)) return nullptr;
+    return b;
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "platform/render/character_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/assets/component_registry.h"
+#include "platform/assets/fields.h"
+#include "platform/render/color.h"
+#include "platform/render/render_world.h"
+#include "platform/render/scene_draw.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/clock.h"
+
+namespace engine {
+
+TALKISLE_COMPONENT(CharacterRenderer);
+
+CharacterRenderer::~CharacterRenderer() {
+    RenderWorld::Remove(this);
+}
+void CharacterRenderer::StepEnable() {
+    RenderWorld::Add(this);
+}
+void CharacterRenderer::StepDisable() {
+    RenderWorld::Remove(this);
+}
+
+void CharacterRenderer::LoadFields(Fields& fields) {
+    ReadColor(fields, "skin", look.skin);
+    ReadColor(fields, "hair", look.hair);
+    ReadColor(fields, "top", look.top);
+    ReadColor(fields, "bottom", look.bottom);
+    ReadColor(fields, "shoes", look.shoes);
+    fields.read("height", look.height);
+    fields.read("build", look.build);
+    fields.read("skirt", look.skirt);
+    fields.read("castShadow", castShadow);
+    fields.read("state", state);
+    std::string style;
+    fields.read("hairStyle", style);
+    if (style == "short")
+        look.hairStyle = HairStyle::Short;
+    else if (style == "long")
+        look.hairStyle = HairStyle::Long;
+    else if (style == "bun")
+        look.hairStyle = HairStyle::Bun;
+    else if (style == "none")
+        look.hairStyle = HairStyle::None;
+    else if (!style.empty())
+        fields.error("hairStyle", "unknown style \"" + style + "\" (short, long, bun, none)");
+    if (look.height <= 0.1f) {
+        fields.error("height", "expected a height above 0.1 m");
+        look.height = 1.7f;
+    }
+}
+
+Pose CharacterRenderer::pose() const {
+    return ComputePose(PoseKindOf(state), normalizedTime, Time::time());
+}
+
+int CharacterRenderer::PartCount(const CharacterLook& look) {
+    // legs 2, shoes 2, body 1, arms 2, hands 2, head 1, eyes 2, cheeks 2
+    int n = 14;
+    if (look.skirt) n += 1;
+    switch (look.hairStyle) {
+        case HairStyle::Short:
+            n += 1;
+            break;
+        case HairStyle::Long:
+            n += 2;
+            break;
+        case HairStyle::Bun:
+            n += 2;
+            break;
+        case HairStyle::None:
+            break;
+    }
+    return n;
+}
+
+namespace {
+// The parts are laid out for a person 1.7 m tall and scaled to the look's height.
+constexpr float kModelHeight = 1.7f;
+constexpr float kHipY = 0.58f;
+constexpr float kLegLength = 0.58f;
+constexpr float kBodyHeight = 0.6f;
+constexpr float kHeadSize = 0.5f;
+const glm::vec4 kEyeColor{0.17f, 0.16f, 0.23f, 1.0f};
+const glm::vec4 kCheekColor{1.0f, 0.62f, 0.62f, 1.0f};
+
+glm::mat4 rotX(const glm::mat4& m, float a) {
+    return glm::rotate(m, a, glm::vec3(1, 0, 0));
+}
+glm::mat4 rotY(const glm::mat4& m, float a) {
+    return glm::rotate(m, a, glm::vec3(0, 1, 0));
+}
+glm::mat4 rotZ(const glm::mat4& m, float a) {
+    return glm::rotate(m, a, glm::vec3(0, 0, 1));
+}
+}  // namespace
+
+void CharacterRenderer::AddShapes(SceneDrawList& out) const {
+    const Pose p = pose();
+    const CharacterLook& l = look;
+    const float s = l.height / kModelHeight;
+    const float w = l.build;
+    glm::mat4 root = glm::scale(transform().localToWorld(), glm::vec3(s));
+
+    auto box = [&](const glm::mat4& at, glm::vec3 size, const glm::vec4& c) {
+        out.AddShape(Primitive::Box, glm::scale(at, size), c, 0.0f, false, false);
+    };
+    auto sphere = [&](const glm::mat4& at, glm::vec3 size, const glm::vec4& c) {
+        out.AddShape(Primitive::Sphere, glm::scale(at, size), c, 0.0f, false, false);
+    };
+    auto capsule = [&](const glm::mat4& at, glm::vec3 size, const glm::vec4& c) {
+        glm::mat4 m;
+        float stretch;
+        CapsuleShape(at, glm::vec3(0.0f), size, m, stretch);
+        out.AddShape(Primitive::Capsule, m, c, stretch, false, false);
+    };
+
+    if (castShadow) {
+        glm::mat4 body = glm::translate(root, glm::vec3(0.0f, kModelHeight * 0.5f + p.bob, 0.0f));
+        out.casters.push_back(BoundsOf(glm::scale(body, glm::vec3(0.62f * w, kModelHeight, 0.5f))));
+    }
+
+    // Legs swing from the hips; the body rides the bob.
+    glm::mat4 hips = glm::translate(root, glm::vec3(0.0f, kHipY + p.bob, 0.0f));
+    for (int side = -1; side <= 1; side += 2) {
+        float swing = p.legSwing * static_cast<float>(-side);
+        glm::mat4 leg =
+            rotX(glm::translate(hips, glm::vec3(0.11f * w * static_cast<float>(side), 0.0f, 0.0f)),
+                 -swing);
+        capsule(glm::translate(leg, glm::vec3(0.0f, -kLegLength * 0.5f + 0.04f, 0.0f)),
+                glm::vec3(0.19f * w, kLegLength, 0.2f * w), l.bottom);
+        box(glm::translate(leg, glm::vec3(0.0f, -kLegLength + 0.03f, 0.05f)),
+            glm::vec3(0.2f * w, 0.1f, 0.3f), l.shoes);
+    }
+    if (l.skirt)
+        out.AddShape(Primitive::Cone,
+                     glm::scale(glm::translate(hips, glm::vec3(0.0f, -0.05f, 0.0f)),
+                                glm::vec3(0.64f * w, 0.42f, 0.52f * w)),
+                     l.bottom, 0.0f, false, false);
+
+    glm::mat4 upper = rotZ(rotX(hips, p.lean), -p.sideLean);
+    capsule(glm::translate(upper, glm::vec3(0.0f, kBodyHeight * 0.5f - 0.04f, 0.0f)),
+            glm::vec3(0.48f * w, kBodyHeight * (1.0f + p.breathe), 0.36f * w), l.top);
+
+    for (int side = -1; side <= 1; side += 2) {
+        float fs = static_cast<float>(side);
+        glm::mat4 shoulder =
+            glm::translate(upper, glm::vec3((0.25f * w + 0.06f) * fs, kBodyHeight - 0.12f, 0.0f));
+        glm::mat4 arm = rotZ(rotX(shoulder, p.armSwing * fs), (0.12f + p.armRaise) * fs);
+        capsule(glm::translate(arm, glm::vec3(0.0f, -0.21f, 0.0f)), glm::vec3(0.14f, 0.46f, 0.14f),
+                l.top);
+        sphere(glm::translate(arm, glm::vec3(0.0f, -0.44f, 0.0f)), glm::vec3(0.14f), l.skin);
+    }
+
+    glm::mat4 head =
+        rotX(rotY(glm::translate(upper, glm::vec3(0.0f, kBodyHeight + kHeadSize * 0.42f, 0.0f)),
+                  p.headYaw),
+             p.headPitch);
+    sphere(head, glm::vec3(kHeadSize), l.skin);
+    for (int side = -1; side <= 1; side += 2) {
+        float fs = static_cast<float>(side);
+        sphere(glm::translate(head, glm::vec3(0.095f * fs, 0.01f, kHeadSize * 0.45f)),
+               glm::vec3(0.065f, 0.085f, 0.05f), kEyeColor);
+        sphere(glm::translate(head, glm::vec3(0.15f * fs, -0.07f, kHeadSize * 0.40f)),
+               glm::vec3(0.08f, 0.045f, 0.04f), kCheekColor);
+    }
+    switch (l.hairStyle) {
+        case HairStyle::Short:
+            sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
+                   glm::vec3(kHeadSize * 1.08f, kHeadSize * 0.86f, kHeadSize * 1.06f), l.hair);
+            break;
+        case HairStyle::Long:
+            sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
+                   glm::vec3(kHeadSize * 1.1f, kHeadSize * 0.88f, kHeadSize * 1.08f), l.hair);
+            box(glm::translate(head, glm::vec3(0.0f, -0.17f, -0.13f)),
+                glm::vec3(kHeadSize * 1.0f, 0.42f, 0.24f), l.hair);
+            break;
+        case HairStyle::Bun:
+            sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
+                   glm::vec3(kHeadSize * 1.08f, kHeadSize * 0.86f, kHeadSize * 1.06f), l.hair);
+            sphere(glm::translate(head, glm::vec3(0.0f, 0.27f, -0.1f)), glm::vec3(0.22f), l.hair);
+            break;
+        case HairStyle::None:
+            break;
+    }
+}
+
+}  // namespace engine

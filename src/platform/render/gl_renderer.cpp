@@ -1,0 +1,688 @@
+#include "platform/render/gl_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+#include <map>
+
+#include "platform/device/log.h"
+#include "platform/device/screen.h"
+#include "platform/render/gl.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/mesh.h"
+#include "platform/render/scene_draw.h"
+#include "platform/render/sea_renderer.h"
+#include "platform/render/shaders.h"
+#include "platform/render/ui_draw.h"
+#include "platform/render/ui_painter.h"
+#include "platform/render/view.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/clock.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxShores = 16;
+
+// A framebuffer with a colour attachment (texture or renderbuffer) and maybe a depth buffer.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool colorIsTexture = false;
+    int width = 0, height = 0;
+
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorIsTexture && color) glDeleteTextures(1, &color);
+        if (!colorIsTexture && color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        *this = {};
+    }
+};
+
+GLuint makeTexture(int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+// samples > 0: multisampled renderbuffers; else a colour texture. withDepth adds a depth buffer.
+bool makeTarget(Target& t, int w, int h, int samples, bool withDepth, std::string& error) {
+    t.release();
+    t.width = w;
+    t.height = h;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    } else {
+        t.colorIsTexture = true;
+        t.color = makeTexture(w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    }
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = fmt::format("framebuffer {}x{} ({} samples) is incomplete (status 0x{:x})", w, h,
+                            samples, status);
+        t.release();
+        return false;
+    }
+    return true;
+}
+
+// Grows a buffer object to hold `bytes`, then replaces its contents (orphaning the old store
+// so the driver need not wait for the frame still using it).
+void uploadStream(GLenum target, GLuint buffer, size_t& capacity, size_t bytes, const void* data) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes && data) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+struct GridMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GlRendererOptions options;
+    int width = 0, height = 0;
+    int samples = 0;
+
+    GlProgram mesh, sky, blob, sea, copy, blur, ui;
+    struct {
+        GLint viewProj, sunDir, sunColor, skyAmbient, groundAmbient, eye, fogColor, fog;
+    } meshU{};
+    struct {
+        GLint invViewProj, zenith, horizon, sunDir, sunColor;
+    } skyU{};
+    struct {
+        GLint viewProj, shadowColor;
+    } blobU{};
+    struct {
+        GLint model, viewProj, time, wave, deep, shallow, foamColor, sunDir, sunColor, eye,
+            fogColor, fog, centre, shoreCount, shoreA, shoreB;
+    } seaU{};
+    struct {
+        GLint texture, tint;
+    } copyU{};
+    struct {
+        GLint texture, step;
+    } blurU{};
+    struct {
+        GLint screen, atlas, image;
+    } uiU{};
+
+    // Meshes of the primitives, packed in one buffer pair.
+    GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::array<GLsizei, static_cast<size_t>(Primitive::Count)> firstIndex{}, indexCount{};
+
+    GLuint blobVao = 0, blobQuad = 0, blobInstances = 0;
+    size_t blobCapacity = 0;
+    GLuint emptyVao = 0;
+
+    std::map<int, GridMesh> grids;
+
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    size_t uiVboCapacity = 0, uiIboCapacity = 0;
+    GLuint whiteTexture = 0;
+
+    Target msaa, scene, blurHalf, blurA, blurB, out;
+
+    SceneDrawList drawList;
+    UiDrawList uiList;
+    std::array<glm::vec4, kMaxShores> shoreA{}, shoreB{};
+    bool lastFrameBlurred = false;
+
+    bool init(std::string& error);
+    bool buildPrograms(std::string& error);
+    void buildMeshes();
+    bool resize(int w, int h, std::string& error);
+    void release();
+
+    void drawScene(const View& v);
+    void drawMeshes(const glm::mat4& viewProj, const View& v, bool translucent);
+    void drawSeas(const glm::mat4& viewProj, const View& v);
+    void drawBlobs(const glm::mat4& viewProj);
+    void blurScene();
+    void fullscreen(GLuint texture, const glm::vec4& tint);
+    void drawUi();
+    GridMesh& grid(int cells);
+};
+
+bool GlRenderer::Impl::buildPrograms(std::string& error) {
+    const bool es = options.gles;
+    using namespace shaders;
+    if (!mesh.Build("mesh", es, kMeshVertex, kMeshFragment, error) ||
+        !sky.Build("sky", es, kSkyVertex, kSkyFragment, error) ||
+        !blob.Build("blob", es, kBlobVertex, kBlobFragment, error) ||
+        !sea.Build("sea", es, kSeaVertex, kSeaFragment, error) ||
+        !copy.Build("copy", es, kFullscreenVertex, kCopyFragment, error) ||
+        !blur.Build("blur", es, kFullscreenVertex, kBlurFragment, error) ||
+        !ui.Build("ui", es, kUiVertex, kUiFragment, error))
+        return false;
+    meshU = {mesh.uniform("uViewProj"),      mesh.uniform("uSunDir"),
+             mesh.uniform("uSunColor"),      mesh.uniform("uSkyAmbient"),
+             mesh.uniform("uGroundAmbient"), mesh.uniform("uEye"),
+             mesh.uniform("uFogColor"),      mesh.uniform("uFog")};
+    skyU = {sky.uniform("uInvViewProj"), sky.uniform("uZenith"), sky.uniform("uHorizon"),
+            sky.uniform("uSunDir"), sky.uniform("uSunColor")};
+    blobU = {blob.uniform("uViewProj"), blob.uniform("uShadowColor")};
+    seaU = {sea.uniform("uModel"),     sea.uniform("uViewProj"),   sea.uniform("uTime"),
+            sea.uniform("uWave"),      sea.uniform("uDeep"),       sea.uniform("uShallow"),
+            sea.uniform("uFoamColor"), sea.uniform("uSunDir"),     sea.uniform("uSunColor"),
+            sea.uniform("uEye"),       sea.uniform("uFogColor"),   sea.uniform("uFog"),
+            sea.uniform("uCentre"),    sea.uniform("uShoreCount"), sea.uniform("uShoreA"),
+            sea.uniform("uShoreB")};
+    copyU = {copy.uniform("uTexture"), copy.uniform("uTint")};
+    blurU = {blur.uniform("uTexture"), blur.uniform("uStep")};
+    uiU = {ui.uniform("uScreen"), ui.uniform("uAtlas"), ui.uniform("uImage")};
+    return true;
+}
+
+void GlRenderer::Impl::buildMeshes() {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (size_t p = 0; p < static_cast<size_t>(Primitive::Count); ++p) {
+        MeshData m = BuildPrimitiveMesh(static_cast<Primitive>(p));
+        uint16_t base = static_cast<uint16_t>(vertices.size());
+        firstIndex[p] = static_cast<GLsizei>(indices.size());
+        indexCount[p] = static_cast<GLsizei>(m.indices.size());
+        vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+        for (uint16_t i : m.indices) indices.push_back(static_cast<uint16_t>(base + i));
+    }
+    glGenVertexArrays(1, &meshVao);
+    glBindVertexArray(meshVao);
+    glGenBuffers(1, &meshVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &meshIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, stretch)));
+    glGenBuffers(1, &instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint a = 3; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+
+    // Blob shadows: a unit quad, instanced.
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &blobVao);
+    glBindVertexArray(blobVao);
+    glGenBuffers(1, &blobQuad);
+    glBindBuffer(GL_ARRAY_BUFFER, blobQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &blobInstances);
+    glBindBuffer(GL_ARRAY_BUFFER, blobInstances);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
+                          reinterpret_cast<void*>(offsetof(BlobShadow, centre)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
+                          reinterpret_cast<void*>(offsetof(BlobShadow, alpha)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    const GLsizei uiStride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, extra)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GridMesh& GlRenderer::Impl::grid(int cells) {
+    auto it = grids.find(cells);
+    if (it != grids.end()) return it->second;
+    MeshData m = BuildGridMesh(cells);
+    GridMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint16_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+    return grids.emplace(cells, g).first->second;
+}
+
+bool GlRenderer::Impl::init(std::string& error) {
+    if (!buildPrograms(error)) return false;
+    buildMeshes();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(options.samples, 0, static_cast<int>(maxSamples));
+    return resize(options.width, options.height, error);
+}
+
+bool GlRenderer::Impl::resize(int w, int h, std::string& error) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    width = w;
+    height = h;
+    bool ok = true;
+    if (samples > 0) {
+        ok = makeTarget(msaa, w, h, samples, true, error) &&
+             makeTarget(scene, w, h, 0, false, error);
+    } else {
+        msaa.release();
+        ok = makeTarget(scene, w, h, 0, true, error);
+    }
+    ok = ok && makeTarget(blurHalf, std::max(1, w / 2), std::max(1, h / 2), 0, false, error) &&
+         makeTarget(blurA, std::max(1, w / 4), std::max(1, h / 4), 0, false, error) &&
+         makeTarget(blurB, std::max(1, w / 4), std::max(1, h / 4), 0, false, error);
+    if (ok && options.offscreen) ok = makeTarget(out, w, h, 0, false, error);
+    return ok;
+}
+
+void GlRenderer::Impl::release() {
+    for (Target* t : {&msaa, &scene, &blurHalf, &blurA, &blurB, &out}) t->release();
+    for (auto& [cells, g] : grids) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    grids.clear();
+    GLuint vaos[] = {meshVao, blobVao, emptyVao, uiVao};
+    glDeleteVertexArrays(4, vaos);
+    GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, blobQuad, blobInstances, uiVbo, uiIbo};
+    glDeleteBuffers(7, buffers);
+    glDeleteTextures(1, &whiteTexture);
+}
+
+void GlRenderer::Impl::drawMeshes(const glm::mat4& viewProj, const View& v, bool translucent) {
+    const Lighting& l = SceneLighting();
+    auto& lists = translucent ? drawList.translucent : drawList.meshes;
+    size_t total = 0;
+    for (const auto& list : lists) total += list.size();
+    if (total == 0) return;
+
+    // All instances of the frame in one upload, primitive after primitive.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t bytes = total * sizeof(MeshInstance);
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
+    size_t offset = 0;
+    for (const auto& list : lists) {
+        if (list.empty()) continue;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                        static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data());
+        offset += list.size() * sizeof(MeshInstance);
+    }
+
+    mesh.use();
+    glUniformMatrix4fv(meshU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(meshU.sunDir, 1, glm::value_ptr(l.sunDirection));
+    glUniform3fv(meshU.sunColor, 1, glm::value_ptr(l.sunColor));
+    glUniform3fv(meshU.skyAmbient, 1, glm::value_ptr(l.skyAmbient));
+    glUniform3fv(meshU.groundAmbient, 1, glm::value_ptr(l.groundAmbient));
+    glUniform3fv(meshU.eye, 1, glm::value_ptr(v.eye));
+    glUniform3fv(meshU.fogColor, 1, glm::value_ptr(l.horizonColor));
+    glUniform2f(meshU.fog, l.fogStart, l.fogEnd);
+
+    glBindVertexArray(meshVao);
+    const GLsizei stride = sizeof(MeshInstance);
+    offset = 0;
+    for (size_t p = 0; p < lists.size(); ++p) {
+        const auto& list = lists[p];
+        if (list.empty()) continue;
+        // GLES 3.0 has no base instance: point the instance attributes at this primitive's run.
+        for (GLuint col = 0; col < 4; ++col)
+            glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset + offsetof(MeshInstance, model) +
+                                                          col * sizeof(glm::vec4)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + offsetof(MeshInstance, stretch)));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, indexCount[p], GL_UNSIGNED_SHORT,
+            reinterpret_cast<void*>(static_cast<size_t>(firstIndex[p]) * sizeof(uint16_t)),
+            static_cast<GLsizei>(list.size()));
+        offset += list.size() * sizeof(MeshInstance);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::drawSeas(const glm::mat4& viewProj, const View& v) {
+    if (drawList.seas.empty()) return;
+    const Lighting& l = SceneLighting();
+    const int shoreCount = static_cast<int>(std::min<size_t>(drawList.shores.size(), kMaxShores));
+    for (int i = 0; i < shoreCount; ++i) {
+        const ShoreShape& s = drawList.shores[static_cast<size_t>(i)];
+        shoreA[static_cast<size_t>(i)] = {s.centre.x, s.centre.y, s.halfSize.x, s.halfSize.y};
+        shoreB[static_cast<size_t>(i)] = {s.axisX.x, s.axisX.y, s.round ? 1.0f : 0.0f, 0.0f};
+    }
+    sea.use();
+    glUniformMatrix4fv(seaU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(seaU.time, static_cast<float>(std::fmod(Time::time(), 3600.0)));
+    glUniform3fv(seaU.sunDir, 1, glm::value_ptr(l.sunDirection));
+    glUniform3fv(seaU.sunColor, 1, glm::value_ptr(l.sunColor));
+    glUniform3fv(seaU.eye, 1, glm::value_ptr(v.eye));
+    glUniform3fv(seaU.fogColor, 1, glm::value_ptr(l.horizonColor));
+    glUniform2f(seaU.fog, l.fogStart, l.fogEnd);
+    for (const SeaRenderer* s : drawList.seas) {
+        const bool detailed = !s->flat;
+        glm::mat4 model =
+            glm::scale(s->transform().localToWorld(), glm::vec3(s->size.x, 1.0f, s->size.y));
+        glm::vec3 centre = s->transform().position();
+        glUniformMatrix4fv(seaU.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniform3f(seaU.wave, detailed ? s->waveHeight : 0.0f, s->waveLength, s->waveSpeed);
+        glUniform3fv(seaU.deep, 1, glm::value_ptr(glm::vec3(s->deepColor)));
+        glUniform3fv(seaU.shallow, 1, glm::value_ptr(glm::vec3(s->shallowColor)));
+        glUniform3fv(seaU.foamColor, 1, glm::value_ptr(glm::vec3(s->foamColor)));
+        glUniform2f(seaU.centre, centre.x, centre.z);
+        const int count = detailed && s->foam ? shoreCount : 0;
+        glUniform1i(seaU.shoreCount, count);
+        if (count > 0) {
+            glUniform4fv(seaU.shoreA, count, glm::value_ptr(shoreA[0]));
+            glUniform4fv(seaU.shoreB, count, glm::value_ptr(shoreB[0]));
+        }
+        GridMesh& g = grid(detailed ? s->cells : 1);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::drawBlobs(const glm::mat4& viewProj) {
+    if (drawList.blobs.empty()) return;
+    uploadStream(GL_ARRAY_BUFFER, blobInstances, blobCapacity,
+                 drawList.blobs.size() * sizeof(BlobShadow), drawList.blobs.data());
+    blob.use();
+    glUniformMatrix4fv(blobU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(blobU.shadowColor, 1, glm::value_ptr(SceneLighting().shadowColor));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glBindVertexArray(blobVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(drawList.blobs.size()));
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::drawScene(const View& v) {
+    const Lighting& l = SceneLighting();
+    const glm::mat4 viewProj = v.proj * v.view;
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaa.fbo : scene.fbo);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(l.horizonColor.r, l.horizonColor.g, l.horizonColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Sky: behind everything, no depth.
+    sky.use();
+    glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyU.zenith, 1, glm::value_ptr(l.zenithColor));
+    glUniform3fv(skyU.horizon, 1, glm::value_ptr(l.horizonColor));
+    glUniform3fv(skyU.sunDir, 1, glm::value_ptr(l.sunDirection));
+    glUniform3fv(skyU.sunColor, 1, glm::value_ptr(l.sunColor));
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Meshes wind so cross(b - a, c - a) points outwards; the left-handed view turns that
+    // into clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    drawMeshes(viewProj, v, false);
+    glDisable(GL_CULL_FACE);  // sea and blobs are single-sided sheets seen from above
+    drawSeas(viewProj, v);
+    drawBlobs(viewProj);
+    glEnable(GL_CULL_FACE);
+    if (drawList.translucentCount() > 0) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        drawMeshes(viewProj, v, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    if (samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderer::Impl::fullscreen(GLuint texture, const glm::vec4& tint) {
+    copy.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(copyU.texture, 0);
+    glUniform4fv(copyU.tint, 1, glm::value_ptr(tint));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::Impl::blurScene() {
+    auto pass = [&](Target& dst, GLuint src) {
+        glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+        glViewport(0, 0, dst.width, dst.height);
+        fullscreen(src, glm::vec4(1.0f));
+    };
+    // Downsample in two halvings so no detail aliases, then blur at a quarter of the size.
+    pass(blurHalf, scene.color);
+    pass(blurA, blurHalf.color);
+    blur.use();
+    glUniform1i(blurU.texture, 0);
+    glBindVertexArray(emptyVao);
+    for (int i = 0; i < 3; ++i) {
+        for (int axis = 0; axis < 2; ++axis) {
+            Target& dst = axis == 0 ? blurB : blurA;
+            Target& src = axis == 0 ? blurA : blurB;
+            glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+            glViewport(0, 0, dst.width, dst.height);
+            blur.use();
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, src.color);
+            float spread = 1.0f + static_cast<float>(i);
+            glUniform2f(blurU.step, axis == 0 ? spread / static_cast<float>(src.width) : 0.0f,
+                        axis == 1 ? spread / static_cast<float>(src.height) : 0.0f);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+    }
+}
+
+void GlRenderer::Impl::drawUi() {
+    if (uiList.quadCount() == 0) return;
+    const auto& vs = uiList.vertices();
+    const auto& is = uiList.indices();
+    uploadStream(GL_ARRAY_BUFFER, uiVbo, uiVboCapacity, vs.size() * sizeof(UiVertex), vs.data());
+    glBindVertexArray(uiVao);
+    uploadStream(GL_ELEMENT_ARRAY_BUFFER, uiIbo, uiIboCapacity, is.size() * sizeof(uint32_t),
+                 is.data());
+    ui.use();
+    glUniform2f(uiU.screen, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    GLuint atlas = UiAtlasTexture();
+    glBindTexture(GL_TEXTURE_2D, atlas ? atlas : whiteTexture);
+    glUniform1i(uiU.atlas, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lastFrameBlurred ? blurA.color : scene.color);
+    glUniform1i(uiU.image, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const UiBatch& b : uiList.batches()) {
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(b.clip.x)),
+                      static_cast<GLint>(std::floor(b.clip.y)),
+                      static_cast<GLsizei>(std::ceil(b.clip.w)),
+                      static_cast<GLsizei>(std::ceil(b.clip.h)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
+                                               std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    if (!impl->init(error)) {
+        impl->release();
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GlRenderer::~GlRenderer() {
+    if (&Renderers::Active() == this) Renderers::Install(nullptr);
+    impl_->release();
+}
+
+void GlRenderer::SetTargetSize(int width, int height) {
+    if (width == impl_->width && height == impl_->height) return;
+    std::string error;
+    if (!impl_->resize(width, height, error)) Log::Error("renderer: " + error);
+}
+
+void GlRenderer::DrawFrame() {
+    Impl& r = *impl_;
+    const float aspect = static_cast<float>(r.width) / static_cast<float>(r.height);
+    const View v = MainView(aspect);
+    const bool blurred = v.hasScene && SceneBlurred();
+    if (v.hasScene) {
+        r.drawList.GatherLive();
+        r.drawScene(v);
+        if (blurred) r.blurScene();
+    }
+    r.lastFrameBlurred = blurred;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, r.options.offscreen ? r.out.fbo : 0);
+    glViewport(0, 0, r.width, r.height);
+    glDisable(GL_DEPTH_TEST);
+    if (v.hasScene) {
+        r.fullscreen(blurred ? r.blurA.color : r.scene.color, glm::vec4(1.0f));
+    } else {
+        const glm::vec4& c = SceneLighting().emptyColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    r.uiList.Clear(static_cast<float>(r.width), static_cast<float>(r.height));
+    PaintUi(r.uiList);
+    r.drawUi();
+    countFrame();
+}
+
+bool GlRenderer::ReadFrame(Image& out) {
+    Impl& r = *impl_;
+    out.width = r.width;
+    out.height = r.height;
+    out.pixels.resize(static_cast<size_t>(r.width) * r.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.options.offscreen ? r.out.fbo : 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> rows(out.pixels.size());
+    glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run from the bottom; pictures from the top.
+    const size_t stride = static_cast<size_t>(r.width) * 4;
+    for (int y = 0; y < r.height; ++y)
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(r.height - 1 - y) * stride], stride);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// The UI's quads for one frame, batched for the GPU: every quad of every kind (rounded
+// rectangle, glyph, sprite, wipe, picture) shares one vertex layout and one shader, so a batch
+// breaks only where the clip rectangle (a scroll view's viewport) changes. Quads wholly outside
+// the clip are dropped. The lists keep their capacity, so a steady UI allocates nothing.
+//
+// Positions are screen pixels, origin bottom-left, y up.
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace engine {
+
+// A rectangle in pixels: x, y of its bottom-left corner, then width and height.
+struct PixelRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    float right() const { return x + w; }
+    float top() const { return y + h; }
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+PixelRect Intersect(const PixelRect& a, const PixelRect& b);
+
+enum class UiKind { Rounded = 0, Glyph = 1, Sprite = 2, Wipe = 3, Picture = 4 };
+
+struct UiVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec4 shape;  // kind, width, height, corner radius or sprite id
+    glm::vec4 extra;  // wipe: radius, centre x, centre y, softness
+};
+
+struct UiBatch {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    bool clipped = false;
+    PixelRect clip;
+    bool picture = false;  // samples the picture texture (the blurred scene)
+};
+
+class UiDrawList {
+  public:
+    void Clear(float screenWidth, float screenHeight);
+
+    // Clips what follows to `r` (intersected with the clip in force) until PopClip.
+    void PushClip(const PixelRect& r);
+    void PopClip();
+
+    void Rounded(const PixelRect& r, const glm::vec4& color, float cornerRadius);
+    void Sprite(const PixelRect& r, int spriteId, const glm::vec4& color);
+    void Glyph(const PixelRect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color);
+    void Wipe(const PixelRect& r, const glm::vec4& color, float radius, glm::vec2 centre,
+              float softness);
+    void Picture(const PixelRect& r, const glm::vec4& color);
+
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<UiBatch>& batches() const { return batches_; }
+    size_t quadCount() const { return vertices_.size() / 4; }
+
+  private:
+    void quad(const PixelRect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,
+              const glm::vec4& shape, const glm::vec4& extra, bool picture);
+    PixelRect screen_;
+    std::vector<PixelRect> clips_;
+    std::vector<UiVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<UiBatch> batches_;
+};
+
+}  // namespace engine

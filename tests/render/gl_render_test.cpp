@@ -1,0 +1,184 @@
+// Frames drawn by the OpenGL renderer into an offscreen target, checked pixel by pixel.
+// They need a display: $DISPLAY, or a private Xvfb the tests start; without either they skip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "display.h"
+#include "platform/assets/template_store.h"
+#include "platform/device/backend.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/png.h"
+#include "platform/render/renderer.h"
+#include "platform/render/view.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "test_support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const Image& img, int x, int y) {
+    const uint8_t* p = img.at(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+class GlFrame : public EngineFixture {
+  protected:
+    void TearDown() override {
+        backend_.reset();
+        ClearFallbackView();
+        SetSceneBlurred(false);
+        EngineFixture::TearDown();
+    }
+
+    // An offscreen renderer of w x h, or a skip when no display is there to give a context.
+    bool open(int w, int h, bool gles = false) {
+        if (!testsupport::EnsureDisplay()) return false;
+        BackendOptions o;
+        o.width = w;
+        o.height = h;
+        o.gles = gles;
+        o.screenshotFile = ::testing::TempDir() + "talkisle_render_test.png";
+        std::string error;
+        backend_ = CreateScreenshotBackend(o, error);
+        if (!backend_) ADD_FAILURE() << "a display is set but no offscreen context: " << error;
+        return backend_ != nullptr;
+    }
+
+    // Runs one frame (drawn, since the screenshot time is 0) and reads it back.
+    Image frame() {
+        EXPECT_FALSE(backend_->RunFrame()) << "the screenshot frame ends the run";
+        EXPECT_EQ(backend_->error(), "");
+        Image img;
+        EXPECT_TRUE(backend_->renderer()->ReadFrame(img));
+        return img;
+    }
+
+    MeshRenderer* box(glm::vec3 pos, glm::vec3 size, glm::vec4 color) {
+        auto* o = SceneManager::Active().CreateObject("Box");
+        o->transform.localPosition = pos;
+        auto* m = o->AddComponent<MeshRenderer>();
+        m->size = size;
+        m->color = color;
+        return m;
+    }
+
+    std::unique_ptr<Backend> backend_;
+};
+
+#define OPEN_OR_SKIP(...) \
+    if (!open(__VA_ARGS__)) GTEST_SKIP() << "no display and no Xvfb to draw frames on"
+
+}  // namespace
+
+TEST_F(GlFrame, RedBoxIsRedInTheMiddleAndSkyAround) {
+    OPEN_OR_SKIP(64, 64);
+    box({0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1.0f});
+    SetFallbackView({0.6f, 1.0f, -3.0f}, {0, 0, 0});
+    Image img = frame();
+    ASSERT_EQ(img.width, 64);
+    Rgb mid = pixel(img, 32, 32);
+    EXPECT_GT(mid.r, 120);
+    EXPECT_LT(mid.g, 80);
+    EXPECT_LT(mid.b, 80);
+    Rgb sky = pixel(img, 2, 2);
+    EXPECT_GT(sky.b, sky.r) << "sky above";
+    EXPECT_GT(sky.b, 150);
+}
+
+TEST_F(GlFrame, LitFacesAreBrighterThanShadedOnes) {
+    OPEN_OR_SKIP(96, 96);
+    // Seen from above the sun's side: the top (towards the sun) must be the brightest face.
+    box({0, 0, 0}, {1, 1, 1}, {0.8f, 0.8f, 0.8f, 1.0f});
+    SetFallbackView({2.2f, 2.6f, -2.2f}, {0, 0, 0});
+    Image img = frame();
+    Rgb top = pixel(img, 48, 30);
+    Rgb side = pixel(img, 48, 62);
+    EXPECT_GT(top.r + top.g + top.b, side.r + side.g + side.b + 30);
+}
+
+TEST_F(GlFrame, BlobShadowDarkensTheGroundUnderACaster) {
+    OPEN_OR_SKIP(96, 96);
+    auto* ground = box({0, -0.5f, 0}, {8, 1, 8}, {0.9f, 0.85f, 0.7f, 1.0f});
+    ground->castShadow = false;
+    box({0, 0.5f, 0}, {1, 1, 1}, {0.3f, 0.5f, 0.9f, 1.0f});
+    SetFallbackView({0, 8, -0.01f}, {0, 0, 0});  // looking straight down
+    Image img = frame();
+    // The caster covers the middle; its shadow shows around it.
+    Rgb nearCaster = pixel(img, 48 + 10, 48);
+    Rgb farAway = pixel(img, 48 + 40, 48);
+    EXPECT_LT(nearCaster.r + nearCaster.g + nearCaster.b, farAway.r + farAway.g + farAway.b - 20);
+}
+
+TEST_F(GlFrame, BlurCameraSoftensTheScene) {
+    OPEN_OR_SKIP(128, 128);
+    for (int i = 0; i < 4; ++i) box({-1.5f + i, 0, 0}, {0.5f, 2, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
+    SetFallbackView({0, 0, -5}, {0, 0, 0});
+    auto sharpness = [](const Image& img) {
+        int most = 0;
+        for (int x = 1; x < img.width; ++x) {
+            Rgb a = pixel(img, x - 1, img.height / 2), b = pixel(img, x, img.height / 2);
+            most = std::max(most, std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b));
+        }
+        return most;
+    };
+    int sharp = sharpness(frame());
+    SetSceneBlurred(true);
+    std::string error;
+    BackendOptions o;
+    o.width = o.height = 128;
+    o.screenshotFile = ::testing::TempDir() + "talkisle_render_blur.png";
+    backend_.reset();
+    backend_ = CreateScreenshotBackend(o, error);
+    ASSERT_TRUE(backend_) << error;
+    FrameLoop::ResetAll();
+    for (int i = 0; i < 4; ++i) box({-1.5f + i, 0, 0}, {0.5f, 2, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
+    int blurred = sharpness(frame());
+    EXPECT_GT(sharp, 300);
+    EXPECT_LT(blurred * 3, sharp) << "sharp " << sharp << ", blurred " << blurred;
+}
+
+TEST_F(GlFrame, ShadersAlsoBuildAsGlslEs) {
+    if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    BackendOptions o;
+    o.width = o.height = 32;
+    o.gles = true;
+    o.screenshotFile = ::testing::TempDir() + "talkisle_render_es.png";
+    std::string error;
+    backend_ = CreateScreenshotBackend(o, error);
+    if (!backend_ && error.find("context") != std::string::npos) GTEST_SKIP() << error;
+    ASSERT_TRUE(backend_) << error;
+    box({0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1.0f});
+    SetFallbackView({0.6f, 1.0f, -3.0f}, {0, 0, 0});
+    Image img = frame();
+    EXPECT_GT(pixel(img, 16, 16).r, 120);
+}
+
+// The island scene used to judge the look; written to the build folder for a person to view.
+TEST_F(GlFrame, DemoIsland) {
+    OPEN_OR_SKIP(540, 960);
+    std::ifstream in(TALKISLE_SOURCE_DIR "/tests/render/demo_island.json");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto json = TemplateStore::ParseJson(text.str(), "demo_island.json", error);
+    ASSERT_TRUE(json) << error;
+    Template t{"demo", "demo_island.json", *json};
+    ASSERT_TRUE(TemplateStore::Instantiate(t));
+    SetFallbackView({0, 19, -21}, {0, 0, 1.0f}, 38.0f);
+    Image img = frame();
+    Rgb sea = pixel(img, 30, 900);
+    EXPECT_GT(sea.b, sea.r + 40) << "sea at the bottom left";
+    // Kept beside the test binary for a person to look at.
+    std::string werr;
+    EXPECT_TRUE(WritePng(::testing::TempDir() + "talkisle_render_demo.png", img, werr)) << werr;
+}
