@@ -15,6 +15,7 @@
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
 #include "platform/device/vibration.h"
+#include "platform/services/analytics.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 
@@ -40,11 +41,13 @@ class EngineFixture : public ::testing::Test {
         ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
         engine::StoredSettings::Reset();
         engine::Vibration::Reset();
+        engine::Analytics::Reset();
     }
     void TearDown() override {
         engine::FrameLoop::ResetAll();
         engine::Trace::SetCapture(false);
         engine::StoredSettings::Reset();
+        engine::Analytics::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dataHome_, ec);
     }

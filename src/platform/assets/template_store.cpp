@@ -32,17 +32,29 @@ void lineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& c
     }
 }
 
-std::shared_ptr<const Template> parseFile(const std::string& key, const std::string& path) {
+// Reads and parses one file. Problems go to `errorOut` when given (touching nothing shared,
+// so a loader thread can call it), else to the log.
+std::shared_ptr<const Template> parseFile(const std::string& key, const std::string& path,
+                                          std::string* errorOut = nullptr) {
+    auto report = [&](std::string message) {
+        if (errorOut)
+            *errorOut = std::move(message);
+        else
+            Log::Error(message);
+    };
     auto text = TextResources::ReadFile(path);
-    if (!text) return nullptr;
+    if (!text) {
+        if (errorOut) *errorOut = path + ": cannot read the file";
+        return nullptr;
+    }
     std::string error;
     auto json = TemplateStore::ParseJson(*text, path, error);
     if (!json) {
-        Log::Error(error);
+        report(error);
         return nullptr;
     }
     if (!json->is_object()) {
-        Log::Error(fmt::format("{}: line 1, column 1: expected an object", path));
+        report(fmt::format("{}: line 1, column 1: expected an object", path));
         return nullptr;
     }
     auto t = std::make_shared<Template>();
@@ -186,7 +198,16 @@ SceneObject* TemplateStore::Copy(const std::string& key, SceneObject* parent) {
 }
 
 std::shared_ptr<const Template> TemplateStore::ParseScene(const std::string& name) {
-    return parseFile(name, AssetRoot::Resolve("scenes/" + name + ".json").string());
+    return parseFile(name, ScenePath(name));
+}
+
+std::string TemplateStore::ScenePath(const std::string& name) {
+    return AssetRoot::Resolve("scenes/" + name + ".json").string();
+}
+
+std::shared_ptr<const Template> TemplateStore::ParseSceneFile(const std::string& name, const std::string& path,
+                                                              std::string& error) {
+    return parseFile(name, path, &error);
 }
 
 void TemplateStore::InstantiateScene(const Template& sceneFile, Scene& scene) {

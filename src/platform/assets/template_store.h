@@ -35,9 +35,17 @@ public:
 
     // Fills `scene` with the roots of assets/scenes/<name>.json; false if missing or malformed.
     static bool LoadScene(const std::string& name, Scene& scene);
-    // Parses a scene file without touching the scene graph (safe on a loader thread).
+    // Parses a scene file without touching the scene graph; a malformed file is logged, so a
+    // loader thread uses ParseSceneFile instead.
     static std::shared_ptr<const Template> ParseScene(const std::string& name);
     static void InstantiateScene(const Template& sceneFile, Scene& scene);
+    // The file of scene `name` under the asset root.
+    static std::string ScenePath(const std::string& name);
+    // Parses the scene file at `path` (from ScenePath) touching nothing shared: no log, no
+    // cache, no asset root, so any thread may call it. On failure returns nothing and sets
+    // `error` to "<file>: line L, column C: <reason>" or "<file>: cannot read the file".
+    static std::shared_ptr<const Template> ParseSceneFile(const std::string& name, const std::string& path,
+                                                          std::string& error);
 
     // Parses JSON text; on failure returns nothing and sets `error` to "<file>: line L, column
     // C: <reason>".

@@ -1,0 +1,181 @@
+#include "platform/services/ad_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/device/log.h"
+#include "platform/device/trace.h"
+#include "platform/services/ad_screen.h"
+#include "platform/time/clock.h"
+#include "platform/time/frame_loop.h"
+
+namespace engine {
+
+namespace detail {
+void ResetMobileAds();
+void ResetRewardedAds();
+}  // namespace detail
+
+namespace {
+constexpr double kDefaultLoadDelay = 0.75;
+constexpr double kDefaultFailureDelay = 0.5;
+
+struct Due {
+    double at;      // game time
+    int64_t after;  // frame it was asked in: runs in a later one
+    uint64_t order;
+    std::function<void()> action;
+};
+
+struct Posted {
+    int64_t after;  // frame it was posted in (main thread), or -2 from another thread
+    std::function<void()> action;
+};
+
+class AdSystem : public FrameSystem {
+  public:
+    bool offline = false;
+    double loadDelay = kDefaultLoadDelay;
+    double failureDelay = kDefaultFailureDelay;
+    std::vector<Due> due;  // kept in (at, order) order
+    uint64_t nextOrder = 0;
+    struct Worker {
+        std::thread thread;
+        std::function<void()> joined;
+        std::shared_ptr<std::string> failure;
+    };
+    std::vector<Worker> threads;
+    std::mutex postLock;
+    std::deque<Posted> posted;
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool registered = false;
+
+    ~AdSystem() override { joinThreads(false); }
+
+    void ensure() {
+        if (registered) return;
+        registered = true;
+        FrameLoop::Add(Phase::Input, this, -50);
+    }
+
+    void joinThreads(bool runJoined) {
+        auto list = std::move(threads);
+        threads.clear();
+        for (auto& w : list) {
+            if (w.thread.joinable()) w.thread.join();
+            if (!runJoined) continue;
+            if (!w.failure->empty()) Log::Errorf("ad service thread failed: {}", *w.failure);
+            if (w.joined) w.joined();
+        }
+    }
+
+    void Run(Phase) override {
+        const int64_t frame = Time::frameCount();
+        // Threads started in earlier frames have finished their hand-over by now.
+        joinThreads(true);
+        std::deque<Posted> ready;
+        {
+            std::lock_guard<std::mutex> g(postLock);
+            while (!posted.empty() && posted.front().after < frame) {
+                ready.push_back(std::move(posted.front()));
+                posted.pop_front();
+            }
+        }
+        for (auto& p : ready) p.action();
+        // Answers due by now; ones added meanwhile wait for their own time.
+        while (!due.empty() && due.front().at <= Time::time() + 1e-9 && due.front().after < frame) {
+            Due d = std::move(due.front());
+            due.erase(due.begin());
+            d.action();
+        }
+    }
+
+    void Reset() override {
+        joinThreads(false);
+        {
+            std::lock_guard<std::mutex> g(postLock);
+            posted.clear();
+        }
+        due.clear();
+        offline = false;
+        loadDelay = kDefaultLoadDelay;
+        failureDelay = kDefaultFailureDelay;
+        AdScreen::Reset();
+        detail::ResetMobileAds();
+        detail::ResetRewardedAds();
+    }
+};
+
+AdSystem& sys() {
+    static AdSystem s;
+    s.ensure();
+    return s;
+}
+}  // namespace
+
+void AdServices::SetOffline(bool offline) {
+    sys().offline = offline;
+}
+bool AdServices::Offline() {
+    return sys().offline;
+}
+void AdServices::SetLoadDelay(double seconds) {
+    sys().loadDelay = std::max(0.0, seconds);
+}
+double AdServices::LoadDelay() {
+    return sys().loadDelay;
+}
+void AdServices::SetFailureDelay(double seconds) {
+    sys().failureDelay = std::max(0.0, seconds);
+}
+double AdServices::FailureDelay() {
+    return sys().failureDelay;
+}
+
+void AdServices::Deliver(double delay, std::function<void()> action) {
+    AdSystem& s = sys();
+    Due d{Time::time() + std::max(0.0, delay), Time::frameCount(), s.nextOrder++,
+          std::move(action)};
+    auto it = std::upper_bound(s.due.begin(), s.due.end(), d, [](const Due& a, const Due& b) {
+        return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
+    s.due.insert(it, std::move(d));
+}
+
+void AdServices::Post(std::function<void()> action) {
+    AdSystem& s = sys();
+    bool onMain = std::this_thread::get_id() == s.mainThread;
+    std::lock_guard<std::mutex> g(s.postLock);
+    s.posted.push_back({onMain ? Time::frameCount() : -2, std::move(action)});
+}
+
+void AdServices::StartThread(std::function<void()> work, std::function<void()> joined) {
+    auto failure = std::make_shared<std::string>();
+    std::thread t([work = std::move(work), failure] {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            *failure = e.what();
+        } catch (...) {
+            *failure = "unknown exception";
+        }
+    });
+    sys().threads.push_back({std::move(t), std::move(joined), std::move(failure)});
+}
+
+void AdServices::TraceEvent(const char* service, const char* event, nlohmann::json fields) {
+    nlohmann::json f = {{"service", service}, {"event", event}};
+    for (auto& [k, v] : fields.items()) f[k] = v;
+    Trace::Event("ad", std::move(f));
+}
+
+void AdServices::Reset() {
+    sys().Reset();
+}
+
+}  // namespace engine
