@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -114,5 +115,17 @@ TEST_F(SignalTest, RemoveById) {
     sig.Remove(id);
     sig.Invoke(*raiser, "test", 0);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"y"}));
+}
+
+TEST_F(SignalTest, AHandlerThatFreesTheSignalEndsTheRaise) {
+    auto owned = std::make_unique<Signal<int>>();
+    int captured = 7;
+    owned->Add([&, captured](int) {
+        owned.reset();  // frees the signal and this very handler's list
+        g_calls.push_back(std::to_string(captured));  // the handler itself must stay intact
+    });
+    owned->Add([](int) { g_calls.push_back("after"); });
+    owned->Invoke("source", "test", 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"7"}));
 }
 }  // namespace

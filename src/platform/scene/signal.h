@@ -13,9 +13,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/device/log.h"
 #include "platform/scene/lifecycle.h"
 #include "platform/scene/ref.h"
 
@@ -25,6 +27,9 @@ template <class... Args>
 class Signal {
   public:
     Signal() = default;
+    // A handler may free the object that holds this signal (a window closing itself from its
+    // own click, a collection disposed from its callback): the raise in progress then stops.
+    ~Signal() { *alive_ = false; }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -88,22 +93,44 @@ class Signal {
 
     // Calls every entry present now, in order; `raiser` names the source in error lines.
     void Invoke(Component& raiser, const char* what, Args... args) {
+        invokeWith([&](auto&& call) { Lifecycle::Guarded(raiser, what, call); }, args...);
+    }
+    // The same for a source that is not a component (an input action, say): a handler that
+    // throws is one error line naming `what` and `source`, and the rest still run.
+    void Invoke(const std::string& source, const char* what, Args... args) {
+        invokeWith(
+            [&](auto&& call) {
+                try {
+                    call();
+                } catch (const std::exception& e) {
+                    Log::Error(fmt::format("error in {} of {}: {}", what, source, e.what()));
+                } catch (...) {
+                    Log::Error(fmt::format("error in {} of {}: unknown exception", what, source));
+                }
+            },
+            args...);
+    }
+
+  private:
+    template <class Guard>
+    void invokeWith(Guard&& guard, Args... args) {
         const uint64_t epoch = ++epoch_;
         const size_t count = entries_.size();
+        const std::shared_ptr<bool> alive = alive_;
         ++raising_;
-        // Entries are only marked while raising, never erased, so indices stay valid; each
-        // Entry lives on the heap, so a push_back meanwhile does not move it.
+        // Entries are only marked while raising, never erased, so indices stay valid. The
+        // running entry is held so that freeing the signal meanwhile does not free the handler.
         for (size_t i = 0; i < count; ++i) {
-            Entry* e = entries_[i].get();
+            const std::shared_ptr<Entry> e = entries_[i];
             if (e->removed && e->removedEpoch < epoch) continue;  // gone before this raise
             if (e->owned && !(e->owner && e->owner->alive)) continue;
-            Lifecycle::Guarded(raiser, what, [&] { e->fn(args...); });
+            guard([&] { e->fn(args...); });
+            if (!*alive) return;
         }
         if (--raising_ == 0)
             std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !live(*e); });
     }
 
-  private:
     struct Entry {
         std::function<void(Args...)> fn;
         std::shared_ptr<Liveness> owner;
@@ -136,6 +163,7 @@ class Signal {
     }
 
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     uint64_t lastId_ = 0;
     uint64_t epoch_ = 0;
     int raising_ = 0;
