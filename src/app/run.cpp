@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "app/engine_setup.h"
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/tools/check_data.h"
+#include "app/tools/dump_csv.h"
 #include "platform/device/log.h"
 
 namespace talkisle::app {
@@ -43,6 +46,8 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    if (options.tool == "check-data") return CheckData(options.toolArg, std::cout, std::cerr);
+    if (options.tool == "dump-csv") return DumpCsv(options.toolArg, std::cout, std::cerr);
 
     if (!options.headlessChosen && options.screenshot.empty() && !DisplayAvailable())
         ChooseServerDefaults(options);

@@ -1,0 +1,28 @@
+// `talkisle check-data [DIR]`: loads the five dialogue tables under DIR/Data (DIR is an asset
+// root; default: the game's own) with the game's reader and checks what the interview relies
+// on. Every finding is one line on `out`, naming the file, the row position (with its line in
+// the file) and the column:
+//
+//   error: Data/interview - dAnswer.csv: row 4 (line 6), column "A2": say id 90 is not a row
+//          of the say table (80 rows)
+//
+// Errors: a missing file, a column missing or named twice, a numeric cell that is missing or
+// not a whole number (the game would read 0), a say id outside the say table, a player line
+// (greeting or follow-up) without an answer row, an answer line without a question row, an
+// empty job or greeting table. Warnings: lines no greeting leads to, empty texts, texts too
+// long for a speech bubble.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace talkisle::app {
+
+// Longest line text, in characters, that still fits a phone speech bubble.
+inline constexpr int kBubbleTextMax = 60;
+
+// Checks the tables under `dir`/Data (empty: the current asset root). Returns 0 when no error
+// was found (warnings allowed), 1 on any error, 2 when `dir` is not a folder.
+int CheckData(const std::string& dir, std::ostream& out, std::ostream& err);
+
+}  // namespace talkisle::app

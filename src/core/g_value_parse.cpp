@@ -1,0 +1,241 @@
+#include "core/g_value_parse.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Integer text into T; false (and `out` untouched) when it does not parse or does not fit.
+template <class T>
+bool ParseInteger(std::string_view s, T& out) {
+    s = Trim(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || !IsDigit(s.front())) return false;
+    uint64_t magnitude = 0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, magnitude);
+    if (ec != std::errc{} || ptr != end) return false;
+
+    using Limits = std::numeric_limits<T>;
+    if (negative) {
+        const uint64_t limit =
+            Limits::is_signed ? static_cast<uint64_t>(Limits::max()) + 1 : uint64_t{0};
+        if (magnitude > limit) return false;
+        out = static_cast<T>(uint64_t{0} - magnitude);  // modular, exact for the minimum too
+    } else {
+        if (magnitude > static_cast<uint64_t>(Limits::max())) return false;
+        out = static_cast<T>(magnitude);
+    }
+    return true;
+}
+
+template <class T>
+T IntegerOr0(GValueParse::Text value) {
+    T result{};
+    if (value) ParseInteger(*value, result);
+    return result;
+}
+
+// Checks the decimal grammar and copies the text without group separators into `digits`.
+bool NormaliseDecimal(std::string_view s, std::string& digits) {
+    size_t i = 0;
+    const size_t n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') digits += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < n && (IsDigit(s[i]) || (s[i] == ',' && mantissaDigits > 0))) {
+        if (s[i] != ',') {
+            digits += s[i];
+            ++mantissaDigits;
+        }
+        ++i;
+    }
+    if (i < n && s[i] == '.') {
+        digits += '.';
+        ++i;
+        while (i < n && IsDigit(s[i])) {
+            digits += s[i++];
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        digits += 'e';
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) digits += s[i++];
+        int exponentDigits = 0;
+        while (i < n && IsDigit(s[i])) {
+            digits += s[i++];
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0) return false;
+    }
+    return i == n;
+}
+
+// A small cursor over date text.
+struct DateCursor {
+    std::string_view s;
+    size_t i = 0;
+
+    bool AtEnd() const { return i == s.size(); }
+    bool Peek(char c) const { return i < s.size() && s[i] == c; }
+    bool Eat(char c) {
+        if (!Peek(c)) return false;
+        ++i;
+        return true;
+    }
+    bool DigitAhead() const { return i < s.size() && IsDigit(s[i]); }
+    // Exactly `count` digits as a number.
+    bool Digits(int count, int& value) {
+        if (i + count > s.size()) return false;
+        value = 0;
+        for (int k = 0; k < count; ++k) {
+            char c = s[i + k];
+            if (!IsDigit(c)) return false;
+            value = value * 10 + (c - '0');
+        }
+        i += count;
+        return true;
+    }
+};
+
+}  // namespace
+
+GValueParse::DateTime GValueParse::ZeroDate() {
+    using namespace std::chrono;
+    return DateTime{sys_days{year{1} / January / 1}};
+}
+
+bool GValueParse::BoolParse(Text value) {
+    if (!value) return false;
+    std::string_view s = Trim(*value);
+    if (s.size() != 4) return false;
+    constexpr std::string_view word = "true";
+    for (size_t i = 0; i < 4; ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+int32_t GValueParse::IntParse(Text value) {
+    return IntegerOr0<int32_t>(value);
+}
+int16_t GValueParse::Int16Parse(Text value) {
+    return IntegerOr0<int16_t>(value);
+}
+int64_t GValueParse::Int64Parse(Text value) {
+    return IntegerOr0<int64_t>(value);
+}
+uint16_t GValueParse::UInt16Parse(Text value) {
+    return IntegerOr0<uint16_t>(value);
+}
+uint32_t GValueParse::UInt32Parse(Text value) {
+    return IntegerOr0<uint32_t>(value);
+}
+uint64_t GValueParse::UInt64Parse(Text value) {
+    return IntegerOr0<uint64_t>(value);
+}
+
+bool GValueParse::TryIntParse(std::string_view value, int32_t& result) {
+    return ParseInteger(value, result);
+}
+
+float GValueParse::FloatParse(Text value) {
+    if (!value) return 0.0f;
+    std::string digits;
+    if (!NormaliseDecimal(Trim(*value), digits)) return 0.0f;
+    float result = 0.0f;
+    const char* end = digits.data() + digits.size();
+    auto [ptr, ec] = std::from_chars(digits.data(), end, result);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(result)) return 0.0f;
+    return result;
+}
+
+GValueParse::DateTime GValueParse::DateParse(Text value) {
+    using namespace std::chrono;
+    if (!value) return ZeroDate();
+    DateCursor c{Trim(*value)};
+
+    // Date: YYYY-MM-DD or YYYYMMDD.
+    int y = 0, mo = 0, d = 0;
+    if (!c.Digits(4, y)) return ZeroDate();
+    if (c.Eat('-')) {
+        if (!c.Digits(2, mo) || !c.Eat('-') || !c.Digits(2, d)) return ZeroDate();
+    } else if (!c.Digits(2, mo) || !c.Digits(2, d)) {
+        return ZeroDate();
+    }
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)},
+                              day{static_cast<unsigned>(d)}};
+    if (y < 1 || !date.ok()) return ZeroDate();
+
+    // Time of day: HH:MM[:SS[.fff]] or HHMM[SS[.fff]], after 'T' or a blank.
+    int h = 0, mi = 0, sec = 0;
+    int64_t micros = 0;
+    if (!c.AtEnd()) {
+        if (!(c.Eat('T') || c.Eat('t') || c.Eat(' '))) return ZeroDate();
+        if (!c.Digits(2, h)) return ZeroDate();
+        const bool extended = c.Eat(':');
+        if (!c.Digits(2, mi)) return ZeroDate();
+        const bool hasSeconds = extended ? c.Eat(':') : c.DigitAhead();
+        if (hasSeconds) {
+            if (!c.Digits(2, sec)) return ZeroDate();
+            if (c.Eat('.') || c.Eat(',')) {
+                if (!c.DigitAhead()) return ZeroDate();
+                int64_t scale = 100000;
+                while (c.DigitAhead()) {
+                    micros += (c.s[c.i++] - '0') * scale;
+                    scale /= 10;  // digits past the sixth are dropped
+                }
+            }
+        }
+        if (h > 23 || mi > 59 || sec > 59) return ZeroDate();
+    }
+
+    // Zone: Z, +HH, +HH:MM or +HHMM (or '-'); none means the time as written.
+    minutes offset{0};
+    const bool utc = c.Eat('Z') || c.Eat('z');
+    if (!utc && (c.Peek('+') || c.Peek('-'))) {
+        const bool west = c.Peek('-');
+        ++c.i;
+        int oh = 0, om = 0;
+        if (!c.Digits(2, oh)) return ZeroDate();
+        if (c.Eat(':')) {
+            if (!c.Digits(2, om)) return ZeroDate();
+        } else if (c.DigitAhead() && !c.Digits(2, om)) {
+            return ZeroDate();
+        }
+        if (oh > 23 || om > 59) return ZeroDate();
+        offset = minutes{(west ? -1 : 1) * (oh * 60 + om)};
+    }
+    if (!c.AtEnd()) return ZeroDate();
+
+    const DateTime result = DateTime{sys_days{date}} + hours{h} + minutes{mi} + seconds{sec} +
+                            microseconds{micros} - offset;
+    const DateTime latest = DateTime{sys_days{year{9999} / December / 31}} + days{1};
+    if (result < ZeroDate() || result >= latest) return ZeroDate();
+    return result;
+}

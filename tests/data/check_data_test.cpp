@@ -1,0 +1,129 @@
+// `talkisle check-data`: the shipped tables pass; each broken rule is one line naming the place.
+#include "app/tools/check_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "test_support/engine_fixture.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result Check(const std::string& dir = "") {
+    std::ostringstream out, err;
+    const int status = talkisle::app::CheckData(dir, out, err);
+    return {status, out.str()};
+}
+
+class CheckDataTest : public EngineFixture {};
+
+TEST_F(CheckDataTest, TheShippedTablesPassWithoutAFinding) {
+    const Result r = Check();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CheckDataTest, AFolderThatIsNotThereExits2) {
+    EXPECT_EQ(Check("/no/such/folder").status, 2);
+}
+
+// A tiny consistent set: greeting 0 -> player line 0 -> answer 1 -> player line 2 -> answer 3
+// -> player lines 0 and 2. Rows 1 of the answer table and 0, 2 of the question table are unused.
+const std::map<std::string, std::string> kTables = {
+    {"dSay", "index,talk,like\n0,Hi!,1\n1,Hello!,0\n2,Nice hat!,2\n3,Thanks!,0\n"},
+    {"dAnswer", "index,A1,A2,A3\n0,1,1,1\n1,1,1,1\n2,3,3,3\n"},
+    {"dQuestion", "index,Q1,Q2,Q3\n0,0,0,0\n1,2,2,2\n2,0,0,0\n3,0,2,0\n"},
+    {"dGreeding", "index,greeding\n0,0\n"},
+    {"dJob", "index,talk\n0,I fix boats.\n"},
+};
+
+struct BrokenCase {
+    const char* name;
+    const char* table;  // which table to replace (or remove, when `text` is null)
+    const char* text;
+    int status;
+    std::string line;  // a line expected in the output; none: no output at all
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckDataFinds : public EngineFixture, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(CheckDataFinds, TheBrokenRule) {
+    TempDir root;
+    for (const auto& [table, text] : kTables) {
+        if (table == GetParam().table && !GetParam().text) continue;
+        root.Write("Data/interview - " + table + ".csv",
+                   table == GetParam().table ? GetParam().text : text);
+    }
+    const Result r = Check(root.path().string());
+    EXPECT_EQ(r.status, GetParam().status) << r.out;
+    if (GetParam().line.empty())
+        EXPECT_EQ(r.out, "");
+    else
+        EXPECT_NE(r.out.find(GetParam().line + "\n"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CheckDataFinds,
+    ::testing::Values(
+        BrokenCase{"ConsistentSet", "dJob", "index,talk\n0,I fix boats.\n", 0, ""},
+        BrokenCase{"SayIdOutsideTheSayTable", "dAnswer",
+                   "index,A1,A2,A3\n0,1,1,1\n1,1,1,1\n2,3,9,3\n", 1,
+                   "error: Data/interview - dAnswer.csv: row 2 (line 4), column \"A2\": say id 9 "
+                   "is not a row of the say table (4 rows)"},
+        BrokenCase{"LineNumbersCountBlankLines", "dGreeding", "index,greeding\n\n\n0,-1\n", 1,
+                   "error: Data/interview - dGreeding.csv: row 0 (line 4), column \"greeding\": "
+                   "say id -1 is not a row of the say table (4 rows)"},
+        BrokenCase{"PlayerLineWithoutAnswerRow", "dAnswer", "index,A1,A2,A3\n0,1,1,1\n1,1,1,1\n", 1,
+                   "error: Data/interview - dQuestion.csv: row 1 (line 3), column \"Q1\": player "
+                   "line 2 has no row in Data/interview - dAnswer.csv (2 rows)"},
+        BrokenCase{"AnswerLineWithoutQuestionRow", "dQuestion",
+                   "index,Q1,Q2,Q3\n0,0,0,0\n1,2,2,2\n2,0,0,0\n", 1,
+                   "error: Data/interview - dAnswer.csv: row 2 (line 4), column \"A1\": answer "
+                   "line 3 has no row in Data/interview - dQuestion.csv (3 rows)"},
+        BrokenCase{"EmptyJobTable", "dJob", "index,talk\n", 1,
+                   "error: Data/interview - dJob.csv: no data rows (the game needs at least one)"},
+        BrokenCase{"MissingFile", "dJob", nullptr, 1,
+                   "error: Data/interview - dJob.csv: file not found"},
+        BrokenCase{"ColumnNamedTwice", "dJob", "index,talk,talk\n0,I fix boats.\n", 1,
+                   "error: Data/interview - dJob.csv: line 1, column \"talk\": named twice in "
+                   "the header"},
+        BrokenCase{"ColumnNamedTwiceFailsTheLoad", "dJob", "index,talk, index\n0,I fix boats.,1\n",
+                   1,
+                   "error: Data/interview - dJob.csv: line 1, column \"index\": named twice in "
+                   "the header (the game's load fails at line 2)"},
+        BrokenCase{"ColumnMissing", "dGreeding", "index,greting\n0,0\n", 1,
+                   "error: Data/interview - dGreeding.csv: line 1, column \"greeding\": missing "
+                   "from the header (every row reads it as 0 or empty)"},
+        BrokenCase{"NumberThatDoesNotParse", "dSay",
+                   "index,talk,like\n0,Hi!,1\n1,Hello!,lots\n2,Nice hat!,2\n3,Thanks!,0\n", 1,
+                   "error: Data/interview - dSay.csv: row 1 (line 3), column \"like\": \"lots\" "
+                   "is not a whole number (the game reads 0)"},
+        BrokenCase{"NumberCellMissing", "dGreeding", "index,greeding\n0\n", 1,
+                   "error: Data/interview - dGreeding.csv: row 0 (line 2), column \"greeding\": "
+                   "no cell (the game reads 0)"},
+        BrokenCase{"UnreachableLineIsAWarning", "dSay",
+                   "index,talk,like\n0,Hi!,1\n1,Hello!,0\n2,Nice hat!,2\n3,Thanks!,0\n4,Bye!,0\n",
+                   0,
+                   "warning: Data/interview - dSay.csv: row 4 (line 6), column \"talk\": no "
+                   "greeting leads to this line"},
+        BrokenCase{"TooLongForABubbleIsAWarning", "dJob",
+                   "index,talk\n0,I fix boats and nets and sails and ropes and engines and oars "
+                   "too.\n",
+                   0,
+                   "warning: Data/interview - dJob.csv: row 0 (line 2), column \"talk\": 66 "
+                   "characters, more than a speech bubble holds (60)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The content tools as a user runs them: the built talkisle binary, its exit status, what it
+// writes to standard output and standard error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_support/temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs talkisle with these words after the program name.
+ToolRun Talkisle(const std::vector<std::string>& words) {
+    TempDir scratch;
+    std::string command = Quote(TALKISLE_BINARY);
+    for (const std::string& w : words) command += " " + Quote(w);
+    command += " >" + Quote((scratch.path() / "out").string()) + " 2>" +
+               Quote((scratch.path() / "err").string()) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    ToolRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(scratch.path() / "out");
+    r.err = Slurp(scratch.path() / "err");
+    return r;
+}
+
+bool OneLine(const std::string& text) {
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+TEST(ToolsBinary, CheckDataPassesTheShippedTables) {
+    const ToolRun r = Talkisle({"check-data"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    const ToolRun explicitRoot = Talkisle({"check-data", TALKISLE_SOURCE_DIR "/assets"});
+    EXPECT_EQ(explicitRoot.status, 0) << explicitRoot.out;
+}
+
+TEST(ToolsBinary, CheckDataOfABrokenSetExits1WithOneLinePerProblem) {
+    TempDir root;
+    root.Write("Data/interview - dSay.csv", "index,talk,like\n0,Hi!,1\n1,Hello!,x\n");
+    root.Write("Data/interview - dAnswer.csv", "index,A1,A2,A3\n0,1,1,5\n");
+    root.Write("Data/interview - dQuestion.csv", "index,Q1,Q2,Q3\n0,0,0,0\n1,0,0,0\n");
+    root.Write("Data/interview - dGreeding.csv", "index,greeding\n0,0\n");
+    const ToolRun r = Talkisle({"check-data", root.path().string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "error: Data/interview - dSay.csv: row 1 (line 3), column \"like\": \"x\" is not a "
+              "whole number (the game reads 0)\n"
+              "error: Data/interview - dJob.csv: file not found\n"
+              "error: Data/interview - dAnswer.csv: row 0 (line 2), column \"A3\": say id 5 is "
+              "not a row of the say table (2 rows)\n");
+}
+
+TEST(ToolsBinary, CheckDataRefusesBadArgumentsWithExit2AndOneLine) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"check-data", "/no/such/folder"},
+          std::vector<std::string>{"check-data", "a", "b"}}) {
+        const ToolRun r = Talkisle(words);
+        EXPECT_EQ(r.status, 2) << words.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+    }
+}
+
+TEST(ToolsBinary, DumpCsvPrintsOnlyTheRows) {
+    TempDir dir;
+    const auto file = dir.Write("t.csv", "index,talk\n0,\"Well, maybe\"\n\n1,say \"hi\"\n");
+    const ToolRun r = Talkisle({"dump-csv", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"index\":\"0\",\"talk\":\"Well,maybe\"}\n{\"index\":\"1\",\"talk\":\"say hi\"}\n");
+}
+
+TEST(ToolsBinary, DumpCsvOfAShippedTableHasARowPerRecord) {
+    const ToolRun r =
+        Talkisle({"dump-csv", TALKISLE_SOURCE_DIR "/assets/Data/interview - dJob.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("{\"index\":\"", 0), 0u) << line;
+        ++rows;
+    }
+    EXPECT_GT(rows, 10);
+}
+
+TEST(ToolsBinary, DumpCsvRefusesBadInputWithExit2AndOneLine) {
+    TempDir dir;
+    const auto twice = dir.Write("twice.csv", "a,a\n1,2\n");
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"dump-csv"},
+          std::vector<std::string>{"dump-csv", (dir.path() / "missing.csv").string()},
+          std::vector<std::string>{"dump-csv", twice.string()},
+          std::vector<std::string>{"dump-csv", "a.csv", "b.csv"}}) {
+        const ToolRun r = Talkisle(words);
+        EXPECT_EQ(r.status, 2) << words.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+    }
+}
+
+}  // namespace
