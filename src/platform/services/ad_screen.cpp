@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/services/ad_overlay.h"
 #include "platform/services/ad_services.h"
 
 namespace engine {
@@ -21,6 +22,11 @@ struct ScreenState {
     std::vector<ShownBanner> banners;  // in the order shown
     std::optional<OpenAd> full;
     int lastOwner = 0;
+    uint64_t version = 1;
+    void changed() {
+        ++version;
+        AdOverlay::Attach();
+    }
 };
 ScreenState& state() {
     static ScreenState s;
@@ -32,6 +38,7 @@ bool end(AdScreen::End how) {
     if (!s.full) return false;
     OpenAd ad = std::move(*s.full);
     s.full.reset();
+    s.changed();
     const char* names[] = {"closed", "skipped", "interrupted"};
     AdServices::TraceEvent("screen", names[static_cast<int>(how)],
                            {{"kind", ad.ad.kind}, {"unit", ad.ad.unitId}});
@@ -93,21 +100,31 @@ bool AdScreen::OpenFullScreen(FullScreenAd ad, Handlers handlers, int owner) {
     if (s.full) return false;
     AdServices::TraceEvent("screen", "open", {{"kind", ad.kind}, {"unit", ad.unitId}});
     s.full = OpenAd{owner, std::move(ad), std::move(handlers)};
+    s.changed();
     return true;
 }
 
 void AdScreen::DropFullScreen(int owner) {
     ScreenState& s = state();
-    if (s.full && s.full->owner == owner) s.full.reset();
+    if (s.full && s.full->owner == owner) {
+        s.full.reset();
+        s.changed();
+    }
 }
 
 void AdScreen::ShowBanner(int owner, BannerDisplay banner, std::function<void()> onClick) {
     HideBanner(owner);
     state().banners.push_back({owner, std::move(banner), std::move(onClick)});
+    state().changed();
 }
 
 void AdScreen::HideBanner(int owner) {
-    std::erase_if(state().banners, [owner](const ShownBanner& b) { return b.owner == owner; });
+    if (std::erase_if(state().banners, [owner](const ShownBanner& b) { return b.owner == owner; }))
+        state().changed();
+}
+
+uint64_t AdScreen::Version() {
+    return state().version;
 }
 
 int AdScreen::NewOwner() {
@@ -118,6 +135,7 @@ void AdScreen::Reset() {
     ScreenState& s = state();
     s.banners.clear();
     s.full.reset();
+    ++s.version;
 }
 
 }  // namespace engine

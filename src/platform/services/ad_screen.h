@@ -7,6 +7,7 @@
 // arrive on a later frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ class AdScreen {
     static bool Interrupt();
     // Click on the showing banner: opens the banner's page as a full-screen ad.
     static bool ClickBanner();
+
+    // Counts the changes of what is shown (the overlay redraws when it moves).
+    static uint64_t Version();
 
     // --- for the services ----------------------------------------------------------------
     enum class End { Closed, Skipped, Interrupted };
