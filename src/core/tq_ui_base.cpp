@@ -1,0 +1,22 @@
+#include "core/tq_ui_base.h"
+
+#include "platform/assets/template_store.h"
+#include "platform/device/log.h"
+
+namespace tq_ui {
+
+engine::SceneObject* CopyWindowTemplate(const std::string& key, engine::SceneObject* parent) {
+    auto tmpl = engine::TemplateStore::Load(key);
+    if (!tmpl) {
+        engine::Log::Errorf("window template \"{}\" not found (templates/{}.json)", key, key);
+        return nullptr;
+    }
+    return engine::TemplateStore::Instantiate(*tmpl, parent);
+}
+
+void DiscardWrongWindow(const std::string& key, engine::SceneObject* copy) {
+    engine::Log::Errorf("window template \"{}\" has no window component of the expected type", key);
+    engine::Destroy(copy);
+}
+
+}  // namespace tq_ui
