@@ -1,0 +1,111 @@
+// Cars that drive off when their person leaves, and the touch marker's short life.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/device/log.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/scene/math.h"
+#include "platform/scene/scene.h"
+#include "platform/time/clock.h"
+#include "test_support/engine_fixture.h"
+#include "world/touch_point.h"
+#include "world/vehicle.h"
+
+using namespace engine;
+
+namespace {
+class VehicleTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Frame();
+    }
+    // A volume that stands for a character of the given tag.
+    SceneObject* Volume(const char* tag, glm::vec3 pos) {
+        SceneObject* o = SceneManager::Active().CreateObject(tag);
+        o->tag = tag;
+        o->transform.localPosition = pos;
+        auto* c = o->AddComponent<SphereCollider>();
+        c->isTrigger = true;
+        c->radius = 0.5f;
+        return o;
+    }
+};
+}  // namespace
+
+TEST_F(VehicleTest, EveryKindLoadsAsItsOwnCar) {
+    std::set<std::string> names;
+    for (int id = 0; id < 14; ++id) {
+        Vehicle* car = Vehicle::OnCreate(id);
+        ASSERT_NE(car, nullptr) << "Vehicle " << id;
+        EXPECT_GE(car->object().childCount(), 5u) << "Vehicle " << id << " has a body and wheels";
+        names.insert(car->object().name);
+    }
+    EXPECT_EQ(names.size(), 14u);
+    EXPECT_TRUE(Log::Recent().empty()) << Log::Recent().front();
+}
+
+TEST_F(VehicleTest, MissingKindIsReportedAndGivesNothing) {
+    EXPECT_EQ(Vehicle::OnCreate(14), nullptr);
+    ASSERT_FALSE(Log::Recent().empty());
+    EXPECT_NE(Log::Recent().back().find("Vehicle/Vehicle 14"), std::string::npos);
+}
+
+TEST_F(VehicleTest, ParkedCarNeverMoves) {
+    Vehicle* car = Vehicle::OnCreate(0);
+    car->transform().setPosition({4, 0.5f, 2});
+    Advance(12.0);
+    EXPECT_EQ(car->transform().position(), glm::vec3(4, 0.5f, 2));
+    EXPECT_TRUE(car->object().activeSelf());
+}
+
+TEST_F(VehicleTest, DrivesTheWayItFacesAtThreeUnitsASecondForTenSeconds) {
+    Vehicle* car = Vehicle::OnCreate(3);
+    const glm::vec3 start(1, 0.5f, -2);
+    car->transform().setPosition(start);
+    car->transform().setRotation(math::Yaw(90.0f));  // facing +x
+    car->OnMove();
+    const double movedAt = Time::time();
+
+    Frames(11);  // 0.183 s
+    EXPECT_EQ(car->transform().position(), start) << "still for the first 0.2 s";
+
+    Advance(1.0);
+    const glm::vec3 offset = car->transform().position() - start;
+    EXPECT_NEAR(offset.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(offset.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(offset.x, 3.0f * float(Time::time() - movedAt - 0.2), 3.0f * kStep + 1e-3f);
+
+    while (car->object().activeSelf() && Time::time() - movedAt < 20.0) Frame();
+    EXPECT_FALSE(car->object().activeSelf());
+    EXPECT_NEAR(Time::time() - movedAt, 10.2, 2.0 * kStep);
+    EXPECT_NEAR(car->transform().position().x - start.x, 30.0f, 3.0f * kStep + 1e-3f);
+    EXPECT_GE(car->time(), 10.0f);
+}
+
+TEST_F(VehicleTest, MarkerNeverReachedVanishesTwoSecondsAfterItsFirstFrame) {
+    TouchPoint* marker = TouchPoint::OnCreate({2, 0.5f, 3});
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->transform().position(), glm::vec3(2, 0.5f, 3));
+    Ref<SceneObject> o(&marker->object());
+    Frame();  // its first frame
+    Advance(2.0 - 2 * kStep);
+    EXPECT_TRUE(o);
+    Frames(2);
+    EXPECT_FALSE(o);
+}
+
+TEST_F(VehicleTest, MarkerGoesAtOnceWhenThePlayerEntersButStaysForOthers) {
+    Ref<SceneObject> marker(&TouchPoint::OnCreate({0, 0.5f, 0})->object());
+    SceneObject* person = Volume("Npc", {5, 0.5f, 0});
+    SceneObject* player = Volume("Player", {-5, 0.5f, 0});
+    Frame();
+    person->transform.localPosition = {0.2f, 0.5f, 0};
+    Frames(3);
+    EXPECT_TRUE(marker) << "a person's volume leaves the marker alone";
+    player->transform.localPosition = {-0.2f, 0.5f, 0};
+    Frame();
+    EXPECT_FALSE(marker);
+}
