@@ -182,3 +182,35 @@ TEST_F(GlFrame, DemoIsland) {
     std::string werr;
     EXPECT_TRUE(WritePng(::testing::TempDir() + "talkisle_render_demo.png", img, werr)) << werr;
 }
+
+TEST_F(GlFrame, UiTextPanelAndWipeOverTheScene) {
+    OPEN_OR_SKIP(270, 480);  // a quarter of the canvas's reference size
+    std::string error;
+    auto json = TemplateStore::ParseJson(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Panel", "rect": {"size": [1000, 1000]},
+         "components": [{"type": "Image", "color": "white", "radius": 80}]},
+        {"name": "Text", "rect": {"size": [1000, 1000]},
+         "components": [{"type": "Label", "text": "HH", "size": 400, "color": "#FF0000",
+                         "align": "center", "valign": "middle"}]},
+        {"name": "SceneTransition", "rect": {"size": [1920, 1920]},
+         "components": [{"type": "Image", "color": "black", "material": {"name": "ScreenWipe",
+            "floats": {"Radius": 0.35, "Center_X": 0.5, "Center_Y": 0.5}}}]}]})",
+                                         "ui.json", error);
+    ASSERT_TRUE(json) << error;
+    ASSERT_TRUE(TemplateStore::Instantiate(Template{"ui", "ui.json", *json}));
+    Image img = frame();
+    int red = 0;
+    for (int y = 120; y < 360; ++y)
+        for (int x = 20; x < 250; ++x) {
+            Rgb p = pixel(img, x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) ++red;
+        }
+    EXPECT_GT(red, 1500) << "the red text shows in the middle";
+    Rgb corner = pixel(img, 3, 3);
+    EXPECT_LT(corner.r + corner.g + corner.b, 10) << "the wipe hides the corners";
+    Rgb panel = pixel(img, 135 - 110, 240);  // inside the panel and the circle, left of the text
+    EXPECT_GT(panel.r + panel.g + panel.b, 3 * 240) << "the white panel inside the circle";
+    std::string werr;
+    EXPECT_TRUE(WritePng(::testing::TempDir() + "talkisle_render_ui.png", img, werr)) << werr;
+}

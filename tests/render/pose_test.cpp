@@ -1,9 +1,15 @@
-// Procedural poses from animation states.
+// Procedural poses from animation states, and people posed by their animator.
 #include "platform/render/pose.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/animation/animator.h"
+#include "platform/assets/template_store.h"
+#include "platform/render/character_renderer.h"
+#include "platform/scene/scene_object.h"
+#include "test_support/engine_fixture.h"
 
 using namespace engine;
 
@@ -68,4 +74,27 @@ TEST(Pose, TurnsLeanTowardsTheirSide) {
     EXPECT_LT(left.sideLean, 0.0f);
     EXPECT_GT(right.sideLean, 0.0f);
     EXPECT_NEAR(left.sideLean, -right.sideLean, 1e-6f);
+}
+
+class PosedPerson : public EngineFixture {};
+
+TEST_F(PosedPerson, FollowsTheAnimatorAboveItAndFallsBackToItsOwnState) {
+    Template t{"Person", "person.json", nlohmann::json::parse(R"({"name": "Person",
+        "components": [{"type": "Animator", "applyRootMotion": false, "controller": {"states": [
+            {"name": "Idle", "loop": true}, {"name": "Run", "loop": true, "duration": 0.6}]}}],
+        "children": [{"name": "Body", "components": [{"type": "CharacterRenderer", "state": "Sad"}]}]})")};
+    SceneObject* root = TemplateStore::Instantiate(t);
+    ASSERT_NE(root, nullptr);
+    auto* body = root->FindChild("Body")->GetComponent<CharacterRenderer>();
+    auto* animator = root->GetComponent<Animator>();
+    animator->Play("Run");
+    Advance(0.15f);
+    Pose expected = ComputePose(PoseKind::Run, animator->normalizedTime(), Time::time());
+    Pose p = body->pose();
+    EXPECT_FLOAT_EQ(p.legSwing, expected.legSwing) << "runs with the animator, not \"Sad\"";
+    EXPECT_NE(p.legSwing, 0.0f);
+    Destroy(animator);
+    Frame();
+    EXPECT_EQ(body->pose().headPitch,
+              ComputePose(PoseKind::Unhappy, body->normalizedTime, Time::time()).headPitch);
 }

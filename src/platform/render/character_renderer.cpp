@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
 #include "platform/render/color.h"
@@ -9,6 +10,7 @@
 #include "platform/render/scene_draw.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
+#include "platform/ui/ui_fields.h"
 
 namespace engine {
 
@@ -35,18 +37,11 @@ void CharacterRenderer::LoadFields(Fields& fields) {
     fields.read("skirt", look.skirt);
     fields.read("castShadow", castShadow);
     fields.read("state", state);
-    std::string style;
-    fields.read("hairStyle", style);
-    if (style == "short")
-        look.hairStyle = HairStyle::Short;
-    else if (style == "long")
-        look.hairStyle = HairStyle::Long;
-    else if (style == "bun")
-        look.hairStyle = HairStyle::Bun;
-    else if (style == "none")
-        look.hairStyle = HairStyle::None;
-    else if (!style.empty())
-        fields.error("hairStyle", "unknown style \"" + style + "\" (short, long, bun, none)");
+    ReadEnum(fields, "hairStyle", look.hairStyle,
+             {{"short", HairStyle::Short},
+              {"long", HairStyle::Long},
+              {"bun", HairStyle::Bun},
+              {"none", HairStyle::None}});
     if (look.height <= 0.1f) {
         fields.error("height", "expected a height above 0.1 m");
         look.height = 1.7f;
@@ -54,6 +49,9 @@ void CharacterRenderer::LoadFields(Fields& fields) {
 }
 
 Pose CharacterRenderer::pose() const {
+    // The person's animator, when it has one, says what it is doing.
+    if (const Animator* a = object().GetComponentInParent<Animator>(); a && a->currentState())
+        return ComputePose(PoseKindOf(a->currentStateName()), a->normalizedTime(), Time::time());
     return ComputePose(PoseKindOf(state), normalizedTime, Time::time());
 }
 

@@ -2,7 +2,8 @@
 // eyes, hair) in the colours of a CharacterLook, posed each frame from the animation state.
 //
 // The object's origin is at the feet, facing +z. The appearance kit (or a template) fills
-// `look`; whoever runs the animation sets `state` and `normalizedTime` each frame.
+// `look`. The pose follows the Animator on the object or one of its parents; without one,
+// `state` and `normalizedTime` say what to pose.
 //
 // Template fields: "skin", "hair", "top", "bottom", "shoes" (colours), "height" (metres,
 // default 1.7), "build" (width factor, default 1), "hairStyle" ("short", "long", "bun",
@@ -45,7 +46,7 @@ class CharacterRenderer : public Component {
     void StepDisable() override;
     void LoadFields(Fields& fields) override;
 
-    // The current pose (from state, normalised time and the clock).
+    // The current pose (from the animator's state or `state`, normalised time and the clock).
     Pose pose() const;
     // Appends this person's parts and its shadow caster.
     void AddShapes(SceneDrawList& out) const;

@@ -17,7 +17,7 @@
 #include "platform/render/scene_draw.h"
 #include "platform/render/sea_renderer.h"
 #include "platform/render/shaders.h"
-#include "platform/render/ui_draw.h"
+#include "platform/render/ui_quads.h"
 #include "platform/render/ui_painter.h"
 #include "platform/render/view.h"
 #include "platform/scene/scene_object.h"
@@ -151,12 +151,13 @@ struct GlRenderer::Impl {
 
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiVboCapacity = 0, uiIboCapacity = 0;
-    GLuint whiteTexture = 0;
+    UiPainter painter;
+    GLuint atlasTexture = 0;
 
     Target msaa, scene, blurHalf, blurA, blurB, out;
 
     SceneDrawList drawList;
-    UiDrawList uiList;
+    UiQuads uiList;
     std::array<glm::vec4, kMaxShores> shoreA{}, shoreB{};
     bool lastFrameBlurred = false;
 
@@ -293,12 +294,18 @@ void GlRenderer::Impl::buildMeshes() {
                           reinterpret_cast<void*>(offsetof(UiVertex, extra)));
     glBindVertexArray(0);
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The glyph atlas: one channel of coverage, empty until text is drawn.
+    const GlyphAtlas& atlas = painter.atlas();
+    glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    painter.atlas().MarkUploaded();
 }
 
 GridMesh& GlRenderer::Impl::grid(int cells) {
@@ -365,7 +372,7 @@ void GlRenderer::Impl::release() {
     glDeleteVertexArrays(4, vaos);
     GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, blobQuad, blobInstances, uiVbo, uiIbo};
     glDeleteBuffers(7, buffers);
-    glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &atlasTexture);
 }
 
 void GlRenderer::Impl::drawMeshes(const glm::mat4& viewProj, const View& v, bool translucent) {
@@ -587,8 +594,16 @@ void GlRenderer::Impl::drawUi() {
     ui.use();
     glUniform2f(uiU.screen, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
-    GLuint atlas = UiAtlasTexture();
-    glBindTexture(GL_TEXTURE_2D, atlas ? atlas : whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    GlyphAtlas& atlas = painter.atlas();
+    if (atlas.dirtyFirstRow() <= atlas.dirtyLastRow()) {
+        const int first = atlas.dirtyFirstRow();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.size(), atlas.dirtyLastRow() - first + 1,
+                        GL_RED, GL_UNSIGNED_BYTE,
+                        &atlas.pixels()[static_cast<size_t>(first) * atlas.size()]);
+        atlas.MarkUploaded();
+    }
     glUniform1i(uiU.atlas, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, lastFrameBlurred ? blurA.color : scene.color);
@@ -599,10 +614,10 @@ void GlRenderer::Impl::drawUi() {
     for (const UiBatch& b : uiList.batches()) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(b.clip.x)),
-                      static_cast<GLint>(std::floor(b.clip.y)),
-                      static_cast<GLsizei>(std::ceil(b.clip.w)),
-                      static_cast<GLsizei>(std::ceil(b.clip.h)));
+            const GLint x0 = static_cast<GLint>(std::floor(b.clip.x));
+            const GLint y0 = static_cast<GLint>(std::floor(b.clip.y));
+            glScissor(x0, y0, static_cast<GLsizei>(std::ceil(b.clip.xMax())) - x0,
+                      static_cast<GLsizei>(std::ceil(b.clip.yMax())) - y0);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -662,7 +677,7 @@ void GlRenderer::DrawFrame() {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     r.uiList.Clear(static_cast<float>(r.width), static_cast<float>(r.height));
-    PaintUi(r.uiList);
+    r.painter.Paint(r.uiList);
     r.drawUi();
     countFrame();
 }

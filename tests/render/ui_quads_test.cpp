@@ -1,5 +1,5 @@
 // UI quad batching and the wipe's coverage.
-#include "platform/render/ui_draw.h"
+#include "platform/render/ui_quads.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace {
 const glm::vec4 kWhite{1.0f};
 }
 
-TEST(UiDrawList, QuadsShareBatchesUntilTheClipChanges) {
-    UiDrawList ui;
+TEST(UiQuads, QuadsShareBatchesUntilTheClipChanges) {
+    UiQuads ui;
     ui.Clear(1080, 1920);
     ui.Rounded({10, 10, 100, 50}, kWhite, 12);
     ui.Sprite({200, 10, 64, 64}, *SpriteId("star"), kWhite);
@@ -34,8 +34,8 @@ TEST(UiDrawList, QuadsShareBatchesUntilTheClipChanges) {
     EXPECT_EQ(b[0].indexCount, 18u);
     EXPECT_TRUE(b[1].clipped);
     EXPECT_EQ(b[1].indexCount, 12u);
-    EXPECT_EQ(b[1].clip, (PixelRect{0, 500, 1080, 400}));
-    EXPECT_EQ(b[2].clip, (PixelRect{0, 650, 540, 250}));
+    EXPECT_EQ(b[1].clip, (Rect{0, 500, 1080, 400}));
+    EXPECT_EQ(b[2].clip, (Rect{0, 650, 540, 250}));
     EXPECT_EQ(b[3].clip, b[1].clip) << "popping the inner clip goes back to the outer one";
     EXPECT_FALSE(b[4].clipped);
     EXPECT_EQ(ui.quadCount(), 8u);
@@ -44,8 +44,8 @@ TEST(UiDrawList, QuadsShareBatchesUntilTheClipChanges) {
         EXPECT_EQ(b[i].firstIndex, b[i - 1].firstIndex + b[i - 1].indexCount);
 }
 
-TEST(UiDrawList, DropsWhatCannotShow) {
-    UiDrawList ui;
+TEST(UiQuads, DropsWhatCannotShow) {
+    UiQuads ui;
     ui.Clear(1080, 1920);
     ui.PushClip({0, 0, 500, 500});
     ui.Rounded({600, 600, 100, 100}, kWhite, 0);      // outside the clip
@@ -60,8 +60,8 @@ TEST(UiDrawList, DropsWhatCannotShow) {
     EXPECT_EQ(ui.quadCount(), 1u);
 }
 
-TEST(UiDrawList, PictureQuadsGetTheirOwnBatch) {
-    UiDrawList ui;
+TEST(UiQuads, PictureQuadsGetTheirOwnBatch) {
+    UiQuads ui;
     ui.Clear(100, 100);
     ui.Rounded({0, 0, 10, 10}, kWhite, 0);
     ui.Picture({0, 0, 100, 100}, kWhite);
@@ -70,8 +70,8 @@ TEST(UiDrawList, PictureQuadsGetTheirOwnBatch) {
     EXPECT_TRUE(ui.batches()[1].picture);
 }
 
-TEST(UiDrawList, ClearKeepsCapacity) {
-    UiDrawList ui;
+TEST(UiQuads, ClearKeepsCapacity) {
+    UiQuads ui;
     ui.Clear(100, 100);
     for (int i = 0; i < 100; ++i) ui.Rounded({0, 0, 10, 10}, kWhite, 0);
     const UiVertex* before = ui.vertices().data();

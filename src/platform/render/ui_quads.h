@@ -11,17 +11,9 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-namespace engine {
+#include "platform/ui/rect.h"
 
-// A rectangle in pixels: x, y of its bottom-left corner, then width and height.
-struct PixelRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    float right() const { return x + w; }
-    float top() const { return y + h; }
-    bool empty() const { return w <= 0 || h <= 0; }
-    bool operator==(const PixelRect&) const = default;
-};
-PixelRect Intersect(const PixelRect& a, const PixelRect& b);
+namespace engine {
 
 enum class UiKind { Rounded = 0, Glyph = 1, Sprite = 2, Wipe = 3, Picture = 4 };
 
@@ -37,35 +29,36 @@ struct UiBatch {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     bool clipped = false;
-    PixelRect clip;
+    Rect clip;
     bool picture = false;  // samples the picture texture (the blurred scene)
 };
 
-class UiDrawList {
+class UiQuads {
   public:
     void Clear(float screenWidth, float screenHeight);
 
     // Clips what follows to `r` (intersected with the clip in force) until PopClip.
-    void PushClip(const PixelRect& r);
+    void PushClip(const Rect& r);
     void PopClip();
 
-    void Rounded(const PixelRect& r, const glm::vec4& color, float cornerRadius);
-    void Sprite(const PixelRect& r, int spriteId, const glm::vec4& color);
-    void Glyph(const PixelRect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color);
-    void Wipe(const PixelRect& r, const glm::vec4& color, float radius, glm::vec2 centre,
+    void Rounded(const Rect& r, const glm::vec4& color, float cornerRadius);
+    void Sprite(const Rect& r, int spriteId, const glm::vec4& color);
+    void Glyph(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color);
+    void Wipe(const Rect& r, const glm::vec4& color, float radius, glm::vec2 centre,
               float softness);
-    void Picture(const PixelRect& r, const glm::vec4& color);
+    void Picture(const Rect& r, const glm::vec4& color);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<UiBatch>& batches() const { return batches_; }
     size_t quadCount() const { return vertices_.size() / 4; }
+    const Rect& screen() const { return screen_; }
 
   private:
-    void quad(const PixelRect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,
+    void quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,
               const glm::vec4& shape, const glm::vec4& extra, bool picture);
-    PixelRect screen_;
-    std::vector<PixelRect> clips_;
+    Rect screen_;
+    std::vector<Rect> clips_;
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<UiBatch> batches_;
