@@ -1,0 +1,58 @@
+// The player's profile: total likes, the level the player is on, and three settings (vibration
+// allowed, joystick or touch steering, ads removed). Loaded once per run from the stored
+// settings, tracked for changes, and written back in one go by OnSave.
+//
+//   UserManager* user = UserManager::Inst();
+//   if (!user->isLoaded) user->OnLoad();
+//   user->MyLikes(user->MyLikes() + likes);
+//   user->OnSave();
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/g_singleton_mono.h"
+
+class UserManager : public GSingletonMono<UserManager> {
+  public:
+    // The game flow's on-screen joystick, as UseJoystick reaches it. The game flow installs its
+    // own (SetJoystickOwner); with none installed the steering setting is only stored.
+    struct JoystickOwner {
+        std::function<bool()> exists;   // the joystick is there
+        std::function<void()> create;   // make it
+        std::function<void()> destroy;  // remove it
+    };
+    static void SetJoystickOwner(JoystickOwner owner);
+
+    // A value changed since the last load or save.
+    bool isChanged = false;
+    // OnLoad has completed.
+    bool isLoaded = false;
+
+    int32_t MyLikes() const { return _myLikes; }
+    void MyLikes(int32_t value);
+    int32_t Level() const { return _level; }
+    void Level(int32_t value);
+    bool AvailableHaptic() const { return _isHaptic; }
+    void AvailableHaptic(bool value);
+    bool UseJoystick() const { return _useJoystick; }
+    // Always counts as a change; creates or removes the on-screen joystick to match.
+    void UseJoystick(bool value);
+    bool RemoveAds() const { return _removeAds; }
+    void RemoveAds(bool value);
+
+    // Reads the five stored keys (missing ones give the first-launch defaults). A freshly
+    // loaded profile counts as unchanged.
+    void OnLoad();
+    // Writes the five keys and flushes them to storage, when something changed.
+    void OnSave();
+    // Deletes every stored setting of the game; the profile in memory stays as it is.
+    void DeleteAll();
+
+  private:
+    int32_t _myLikes = 0;
+    int32_t _level = 0;
+    bool _isHaptic = false;
+    bool _useJoystick = false;
+    bool _removeAds = false;
+};
