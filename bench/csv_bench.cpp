@@ -1,116 +1,236 @@
-// Reading speed of the table reader (GCSVParser::LoadString), in bytes of table text per second:
-//   callback mode     each row handed to a table-like callback that reads every cell
-//   stored-rows mode  every row kept in the reader (as dump-csv reads a file)
-// on a synthetic dialogue-like table of 100,000 rows. With TALKISLE_CSV_BENCH_FILE set to a
-// table file, the same two benchmarks also run on that file (bench/csv_vs_python.py uses this).
+// Reading speed of the table reader (GCSVParser::LoadString), in bytes of table text per second,
+// in both modes:
+//   callback     each row handed to a table-like callback that reads every cell
+//   stored rows  every row kept in the reader (as dump-csv reads a file)
+// on a generated table of about 100 MB (20 columns, a fifth of the cells quoted, with some odd
+// quoting the reader must survive), and on the game's five dialogue tables loaded together by
+// their own table classes.
+//
+//   csv_bench --write-table FILE   writes the generated table to FILE and exits
+//   TALKISLE_CSV_BENCH_FILE=FILE   also runs both modes on FILE (bench/csv_vs_python.sh)
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/g_csv_parser.h"
+#include "data/answer_csv.h"
+#include "data/greeding_csv.h"
+#include "data/job_csv.h"
+#include "data/question_csv.h"
+#include "data/say_csv.h"
 #include "platform/assets/text_resources.h"
+#include "platform/device/log.h"
 
 namespace {
 
-std::string SyntheticTable(int rows) {
-    static const char* kTalk[] = {
-        "Hello there!",
-        "Nice boat!",
-        "How is the fishing today?",
-        "\"Well, maybe\"",
-        "I love ice cream",
-        "Is it always this sunny here?",
-        "ok",
-        "Mind your own seashells!",
-        "\"Yes, no, maybe\"",
-    };
+constexpr int kColumns = 20;
+constexpr size_t kGeneratedBytes = 100u * 1000u * 1000u;
+
+// One cell of the generated table. About a fifth are quoted; a few of those are quoted oddly.
+void AppendCell(std::string& text, std::mt19937& gen) {
+    static const char* kWords[] = {"Hello there!",
+                                   "Nice boat",
+                                   "How is the fishing today?",
+                                   "I love ice cream",
+                                   "ok",
+                                   "Mind your own seashells!",
+                                   "Is it always this sunny here?",
+                                   "crab",
+                                   "sea breeze"};
+    static const char* kQuoted[] = {"\"Well, maybe\"", "\"Yes, no, maybe\"", "\"one, two, three\"",
+                                    "\"plain\"",       "\" spaced , out \"", "\"tab\tinside\""};
+    // Odd, but each closes within its row: a lone quote, quotes inside an unquoted cell, doubled
+    // quotes, a quote that opens one cell and closes in the next.
+    static const char* kOdd[] = {"\"", "say \"hi\"", "\"\"doubled\"\"", "ab\"cd",
+                                 "\"opens here, and closes\""};
+    const uint32_t pick = gen() % 100;
+    if (pick < 18) {
+        text += kQuoted[gen() % std::size(kQuoted)];
+    } else if (pick < 20) {
+        text += kOdd[gen() % std::size(kOdd)];
+    } else if (pick < 60) {
+        text += std::to_string(static_cast<int>(gen() % 2000) - 1000);
+    } else {
+        text += kWords[gen() % std::size(kWords)];
+    }
+}
+
+std::string GenerateTable(size_t bytes) {
     std::mt19937 gen(42);
-    std::string text = "index,talk,like,A1,A2,A3\n";
-    for (int i = 0; i < rows; ++i) {
-        text += std::to_string(i);
-        text += ',';
-        text += kTalk[gen() % std::size(kTalk)];
-        text += ',';
-        text += std::to_string(static_cast<int>(gen() % 7) - 3);
-        for (int k = 0; k < 3; ++k) {
-            text += ',';
-            text += std::to_string(gen() % 1000);
+    std::string text;
+    text.reserve(bytes + 4096);
+    for (int k = 0; k < kColumns; ++k) text += (k ? "," : "") + ("c" + std::to_string(k));
+    text += '\n';
+    while (text.size() < bytes) {
+        for (int k = 0; k < kColumns; ++k) {
+            if (k) text += ',';
+            AppendCell(text, gen);
         }
-        text += '\n';
+        text += (gen() % 10 == 0) ? "\r\n" : "\n";
+        if (gen() % 50 == 0) text += '\n';  // a blank line now and then
     }
     return text;
 }
 
-// Reads each row the way the dialogue tables do, keeping only sums.
-class SummingTable : public GCSVParser {
+const std::string& Generated() {
+    static const std::string text = GenerateTable(kGeneratedBytes);
+    return text;
+}
+
+// Reads every cell of a row, as a table class would, keeping only sums.
+class ReadingTable : public GCSVParser {
   public:
-    SummingTable() {
+    ReadingTable() {
         SetCallback([this](const RowMap& row) {
-            sum += GetItem_Int(row, "index") + GetItem_Int(row, "like") + GetItem_Int(row, "A1") +
-                   GetItem_Int(row, "A2") + GetItem_Int(row, "A3");
-            chars += GetItem_Str(row, "talk").size();
+            for (const auto& [column, cell] : row) {
+                sum += GetItem_Int(row, column);
+                chars += cell.size();
+            }
         });
     }
     int64_t sum = 0;
     size_t chars = 0;
 };
 
+void SetBytes(benchmark::State& state, size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
 void RunCallback(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        SummingTable table;
+        ReadingTable table;
         table.LoadString(text);
         benchmark::DoNotOptimize(table.sum);
         benchmark::DoNotOptimize(table.chars);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(text.size()));
+    SetBytes(state, text.size());
 }
 
 void RunStored(benchmark::State& state, const std::string& text) {
     size_t rows = 0;
     for (auto _ : state) {
-        GCSVParser reader;  // freed inside the timing, as a real load would be
+        GCSVParser reader;  // freed inside the timing, as a real load's rows would be
         reader.LoadString(text);
         rows = reader.listData().size();
         benchmark::DoNotOptimize(rows);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(text.size()));
+    SetBytes(state, text.size());
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-const std::string& Synthetic() {
-    static const std::string text = SyntheticTable(100'000);
-    return text;
+void BM_Generated100MB_Callback(benchmark::State& state) {
+    RunCallback(state, Generated());
+}
+void BM_Generated100MB_StoredRows(benchmark::State& state) {
+    RunStored(state, Generated());
+}
+BENCHMARK(BM_Generated100MB_Callback)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Generated100MB_StoredRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- The five dialogue tables ----
+
+const std::array<std::string, 5>& DialogueTexts() {
+    static const std::array<std::string, 5> texts = [] {
+        std::array<std::string, 5> t;
+        const char* names[] = {"dSay", "dQuestion", "dAnswer", "dJob", "dGreeding"};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const std::string path =
+                std::string(TALKISLE_SOURCE_DIR "/assets/Data/interview - ") + names[i] + ".csv";
+            auto text = engine::TextResources::ReadFile(path);
+            if (!text) {
+                std::cerr << path << ": cannot read\n";
+                std::exit(2);
+            }
+            t[i] = std::move(*text);
+        }
+        return t;
+    }();
+    return texts;
 }
 
-void BM_LoadString_Callback(benchmark::State& state) {
-    RunCallback(state, Synthetic());
+size_t DialogueBytes() {
+    size_t n = 0;
+    for (const std::string& t : DialogueTexts()) n += t.size();
+    return n;
 }
-void BM_LoadString_StoredRows(benchmark::State& state) {
-    RunStored(state, Synthetic());
-}
-BENCHMARK(BM_LoadString_Callback)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadString_StoredRows)->Unit(benchmark::kMillisecond);
 
-// The same on a table file named by the environment, when there is one.
-const bool kFileBenchmarks = [] {
+void BM_DialogueTables_Callback(benchmark::State& state) {
+    const auto& t = DialogueTexts();
+    for (auto _ : state) {
+        SayCsv say;
+        QuestionCsv question;
+        AnswerCsv answer;
+        JobCsv job;
+        GreedingCsv greeding;
+        say.LoadString(t[0]);
+        question.LoadString(t[1]);
+        answer.LoadString(t[2]);
+        job.LoadString(t[3]);
+        greeding.LoadString(t[4]);
+        benchmark::DoNotOptimize(say.TalkCount() + job.TalkCount() + greeding.TalkCount());
+    }
+    SetBytes(state, DialogueBytes());
+}
+
+void BM_DialogueTables_StoredRows(benchmark::State& state) {
+    const auto& t = DialogueTexts();
+    for (auto _ : state) {
+        for (const std::string& text : t) {
+            GCSVParser reader;
+            reader.LoadString(text);
+            benchmark::DoNotOptimize(reader.listData().size());
+        }
+    }
+    SetBytes(state, DialogueBytes());
+}
+BENCHMARK(BM_DialogueTables_Callback)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DialogueTables_StoredRows)->Unit(benchmark::kMicrosecond);
+
+// ---- A table file named by the environment ----
+
+void RegisterFileBenchmarks() {
     const char* path = std::getenv("TALKISLE_CSV_BENCH_FILE");
-    if (!path || !*path) return false;
+    if (!path || !*path) return;
     static std::string text;
-    if (auto loaded = engine::TextResources::ReadFile(path)) text = std::move(*loaded);
-    benchmark::RegisterBenchmark("File_LoadString_Callback", [](benchmark::State& s) {
-        RunCallback(s, text);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("File_LoadString_StoredRows", [](benchmark::State& s) {
-        RunStored(s, text);
-    })->Unit(benchmark::kMillisecond);
-    return true;
-}();
+    auto loaded = engine::TextResources::ReadFile(path);
+    if (!loaded) {
+        std::cerr << path << ": cannot read\n";
+        std::exit(2);
+    }
+    text = std::move(*loaded);
+    benchmark::RegisterBenchmark("File_Callback", [](benchmark::State& s) { RunCallback(s, text); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("File_StoredRows", [](benchmark::State& s) { RunStored(s, text); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-table") == 0) {
+        std::ofstream out(argv[2], std::ios::binary);
+        out << Generated();
+        if (!out.flush()) {
+            std::cerr << argv[2] << ": cannot write\n";
+            return 2;
+        }
+        return 0;
+    }
+    engine::Log::SetQuiet(true);  // a reader warning must not time the terminal
+    RegisterFileBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
