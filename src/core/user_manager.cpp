@@ -54,8 +54,8 @@ bool ReadFlag(const char* key, const char* defText, bool def) {
 
 }  // namespace
 
-void UserManager::SetJoystickOwner(JoystickOwner owner) {
-    joystickOwner() = std::move(owner);
+UserManager::JoystickOwner UserManager::SetJoystickOwner(JoystickOwner owner) {
+    return std::exchange(joystickOwner(), std::move(owner));
 }
 
 void UserManager::MyLikes(int32_t value) {

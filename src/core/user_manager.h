@@ -16,13 +16,14 @@
 class UserManager : public GSingletonMono<UserManager> {
   public:
     // The game flow's on-screen joystick, as UseJoystick reaches it. The game flow installs its
-    // own (SetJoystickOwner); with none installed the steering setting is only stored.
+    // own (SetJoystickOwner, which returns the one it replaces); with none installed the
+    // steering setting is only stored.
     struct JoystickOwner {
         std::function<bool()> exists;   // the joystick is there
         std::function<void()> create;   // make it
         std::function<void()> destroy;  // remove it
     };
-    static void SetJoystickOwner(JoystickOwner owner);
+    static JoystickOwner SetJoystickOwner(JoystickOwner owner);
 
     // A value changed since the last load or save.
     bool isChanged = false;

@@ -22,7 +22,7 @@ class UserManagerTest : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         StoredSettings::SetPath(dir.path() / "prefs.json");
-        UserManager::SetJoystickOwner({
+        gameOwner = UserManager::SetJoystickOwner({
             [this] { return joystick; },
             [this] {
                 joystick = true;
@@ -35,7 +35,7 @@ class UserManagerTest : public EngineFixture {
         });
     }
     void TearDown() override {
-        UserManager::SetJoystickOwner({});
+        UserManager::SetJoystickOwner(std::move(gameOwner));
         EngineFixture::TearDown();
     }
 
@@ -58,6 +58,7 @@ class UserManagerTest : public EngineFixture {
     }
 
     TempDir dir;
+    UserManager::JoystickOwner gameOwner;  // the game flow's, put back afterwards
     bool joystick = false;
     int created = 0, destroyed = 0;
 };
