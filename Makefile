@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` runs every test.
 # Each installs what is missing, configures and builds first.
-.PHONY: deps configure build run test test-sanitize bench clean format
+.PHONY: deps configure build run test test-sanitize bench fuzz clean format
 
 JOBS ?= $(shell nproc)
 
@@ -27,8 +27,13 @@ test-sanitize: deps
 bench: build
 	@bash bench/run.sh
 
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash fuzz/run.sh
+
 clean:
-	rm -rf build build-debug build-release build-sanitize
+	rm -rf build build-debug build-release build-sanitize build-fuzz
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

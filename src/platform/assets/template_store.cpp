@@ -162,8 +162,16 @@ std::optional<nlohmann::json> TemplateStore::ParseJson(const std::string& text, 
         size_t line, col;
         lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
         std::string why = e.what();
-        if (auto p = why.find("error: "); p != std::string::npos) why = why.substr(p + 7);
+        // The reader's own text repeats the position: keep only the reason after it.
+        if (auto at = why.find("column "); at != std::string::npos)
+            if (auto p = why.find(": ", at); p != std::string::npos) why = why.substr(p + 2);
         error = fmt::format("{}: line {}, column {}: {}", file, line, col, why);
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any type ("1e99999") is reported without a position.
+        std::string why = e.what();
+        if (auto p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
+        error = fmt::format("{}: {}", file, why);
         return std::nullopt;
     }
 }
