@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/tools/check_data.h"
 #include "app/tools/dump_csv.h"
+#include "app/window_run.h"
 #include "platform/device/log.h"
 
 namespace talkisle::app {
@@ -51,8 +52,18 @@ int Main(int argc, char** argv) {
 
     if (!options.headlessChosen && options.screenshot.empty() && !DisplayAvailable())
         ChooseServerDefaults(options);
-    // The window backend is not wired in yet: every run is headless for now.
-    int status = RunHeadless(options);
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        status = RunScreenshot(options);
+    } else if (options.headless) {
+        status = RunHeadless(options);
+    } else if (auto played = RunWindow(options, error)) {
+        status = *played;
+    } else {
+        std::fprintf(stderr, "talkisle: %s; playing headless instead\n", error.c_str());
+        ChooseServerDefaults(options);
+        status = RunHeadless(options);
+    }
     engine::Log::Flush();
     return status;
 }

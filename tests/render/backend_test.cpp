@@ -1,4 +1,4 @@
-// Backends: options, coordinate conversion, real-time clamping and the headless loop.
+// Backends: coordinate conversion, real-time clamping and the headless loop.
 #include "platform/device/backend.h"
 
 #include <gtest/gtest.h>
@@ -7,23 +7,6 @@
 #include "test_support/engine_fixture.h"
 
 using namespace engine;
-
-TEST(WindowSize, ParsesWidthByHeight) {
-    const std::tuple<const char*, bool, int, int> cases[] = {
-        {"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"16x16", true, 16, 16},
-        {"540", false, 0, 0},        {"x960", false, 0, 0},           {"540x", false, 0, 0},
-        {"-5x960", false, 0, 0},     {"540x960x2", false, 0, 0},      {"8x8", false, 0, 0},
-        {"99999x10", false, 0, 0},   {"540 x 960", false, 0, 0},      {"", false, 0, 0},
-    };
-    for (auto [text, ok, w, h] : cases) {
-        int width = 0, height = 0;
-        EXPECT_EQ(ParseWindowSize(text, width, height), ok) << text;
-        if (ok) {
-            EXPECT_EQ(width, w) << text;
-            EXPECT_EQ(height, h) << text;
-        }
-    }
-}
 
 TEST(Coordinates, WindowEventsBecomeBottomLeftPixels) {
     // A 540 x 960 window with a 2x high-DPI drawable.

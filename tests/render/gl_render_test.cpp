@@ -15,6 +15,7 @@
 #include "platform/render/view.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "platform/time/clock.h"
 #include "test_support/engine_fixture.h"
 
 using namespace engine;
@@ -213,4 +214,22 @@ TEST_F(GlFrame, UiTextPanelAndWipeOverTheScene) {
     EXPECT_GT(panel.r + panel.g + panel.b, 3 * 240) << "the white panel inside the circle";
     std::string werr;
     EXPECT_TRUE(WritePng(::testing::TempDir() + "talkisle_render_ui.png", img, werr)) << werr;
+}
+
+TEST_F(GlFrame, ScreenshotDrawsOnlyTheFrameThatReachesItsTime) {
+    if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    BackendOptions o;
+    o.width = o.height = 32;
+    o.fixedStep = 0.1f;
+    o.screenshotAt = 0.45;
+    o.screenshotFile = ::testing::TempDir() + "talkisle_render_at.png";
+    std::string error;
+    backend_ = CreateScreenshotBackend(o, error);
+    ASSERT_TRUE(backend_) << error;
+    int framesBefore = 0;
+    while (backend_->RunFrame()) ++framesBefore;
+    EXPECT_EQ(backend_->error(), "");
+    EXPECT_EQ(backend_->renderer()->framesDrawn(), 1) << "the frames before it are not drawn";
+    EXPECT_NEAR(Time::time(), 0.5, 1e-6) << "the first frame at or after 0.45 s";
+    EXPECT_EQ(framesBefore, 5);
 }

@@ -1,7 +1,6 @@
 #include "platform/device/backend.h"
 
 #include <algorithm>
-#include <charconv>
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
@@ -37,21 +36,6 @@ class HeadlessBackend final : public Backend {
 
 std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options) {
     return std::make_unique<HeadlessBackend>(options);
-}
-
-bool ParseWindowSize(std::string_view text, int& width, int& height) {
-    size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) return false;
-    auto number = [](std::string_view s, int& out) {
-        if (s.empty()) return false;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return ec == std::errc() && end == s.data() + s.size() && out >= 16 && out <= 16384;
-    };
-    int w = 0, h = 0;
-    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
-    width = w;
-    height = h;
-    return true;
 }
 
 glm::vec2 WindowToScreen(glm::vec2 p, glm::ivec2 windowSize, glm::ivec2 drawableSize) {

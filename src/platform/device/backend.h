@@ -13,7 +13,6 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace engine {
 
@@ -67,9 +66,6 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options);
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error);
 // Null with `error` set when no offscreen context can be had or the file name is empty.
 std::unique_ptr<Backend> CreateScreenshotBackend(const BackendOptions& options, std::string& error);
-
-// "540x960" → 540, 960. False for anything else (sizes 16..16384).
-bool ParseWindowSize(std::string_view text, int& width, int& height);
 
 // A window position (SDL: top-left origin, in window points) to screen pixels (bottom-left
 // origin, y up, drawable pixels), at the centre of the pixel.

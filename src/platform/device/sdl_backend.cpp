@@ -39,6 +39,15 @@ class SdlContext {
             return false;
         }
         videoUp_ = true;
+        // Without a usable display SDL falls back to drivers that draw nowhere; a window run
+        // there would play unseen, so it is no window unless asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (visible && driver && (!asked || std::strcmp(asked, driver) != 0) &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            error = fmt::format("cannot open a window: no display (only SDL's {} driver)", driver);
+            return false;
+        }
         gles_ = wantsGles(o);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -130,6 +139,10 @@ class WindowBackend final : public Backend {
         if (!renderer_) return false;
         Renderers::Install(renderer_.get());
         Screen::SetSize(drawable_.x, drawable_.y);
+        Log::Info(fmt::format("window: {}x{} ({}x{} pixels) on {}, OpenGL {}, {}", w, h,
+                              drawable_.x, drawable_.y, SDL_GetCurrentVideoDriver(),
+                              ctx_.gles() ? "ES 3.0" : "3.3 core",
+                              paced_ ? "paced by the clock" : "vsync"));
         frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = SDL_GetPerformanceCounter();
         return true;

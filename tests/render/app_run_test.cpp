@@ -1,0 +1,105 @@
+// The drawing runs of the talkisle binary: a screenshot of the boot scene at a simulated time,
+// a window that closes cleanly with its settings flushed, and the fall-back to a headless run
+// when no window can be opened. The boot scene is a small one in a scratch asset root.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "display.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kBootScene = R"({ "roots": [
+  { "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    { "name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+      "components": [{"type": "Image", "color": "#E8411D"}]},
+    { "name": "Title", "rect": {"size": [900, 200]},
+      "components": [{"type": "Label", "text": "Talk Isle", "size": 120, "color": "white"}]}]}]})";
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AppRun : public ::testing::Test {
+  protected:
+    void SetUp() override { dir.Write("root/scenes/Boot.json", kBootScene); }
+
+    // Runs a shell command line built around the binary; returns its exit status.
+    int shell(const std::string& line) {
+        const int raw = std::system(line.c_str());
+        err = slurp(dir.path() / "err");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string talkisle(const std::string& args) const {
+        return std::string(TALKISLE_BINARY) + " --data " + (dir.path() / "root").string() +
+               " --prefs " + (dir.path() / "prefs.json").string() + " " + args;
+    }
+    std::string redirect() const {
+        return " >" + (dir.path() / "out").string() + " 2>" + (dir.path() / "err").string() +
+               " </dev/null";
+    }
+
+    TempDir dir;
+    std::string err;
+};
+
+TEST_F(AppRun, ScreenshotWritesTheFrameAndExits) {
+    if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    const std::string png = (dir.path() / "shot.png").string();
+    ASSERT_EQ(shell(talkisle("--window 270x480 --screenshot " + png + " --at 0.25") + redirect()),
+              0)
+        << err;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr) << png;
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+    const unsigned char* corner = pixels + (5 * w + 5) * 4;
+    EXPECT_NEAR(corner[0], 0xE8, 2) << "the boot scene's background";
+    EXPECT_NEAR(corner[1], 0x41, 2);
+    stbi_image_free(pixels);
+    EXPECT_NE(err.find("at 0.250 s"), std::string::npos) << err;
+}
+
+TEST_F(AppRun, ScreenshotThatCannotBeWrittenFailsWithOneLine) {
+    if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    const std::string png = (dir.path() / "no such folder" / "shot.png").string();
+    EXPECT_EQ(shell(talkisle("--screenshot '" + png + "'") + redirect()), 2);
+    EXPECT_NE(err.find("talkisle: " + png), std::string::npos) << err;
+}
+
+TEST_F(AppRun, ClosingTheWindowFlushesTheSettingsAndExitsCleanly) {
+    if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    // SIGTERM reaches the game as the window's close; it is sent once the window is up.
+    const std::string errFile = (dir.path() / "err").string();
+    const std::string trace = (dir.path() / "trace.jsonl").string();
+    const std::string script =
+        talkisle("--window 270x480 --trace " + trace) + redirect() +
+        " & pid=$!; for i in $(seq 1 300); do grep -q 'window:' " + errFile +
+        " && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid; wait $pid";
+    EXPECT_EQ(shell(script), 0) << err;
+    const std::string events = slurp(trace);
+    EXPECT_NE(events.find("\"e\":\"flush\""), std::string::npos) << events;
+    EXPECT_NE(err.find("window: 270x480"), std::string::npos) << err;
+}
+
+TEST_F(AppRun, NoWindowMeansAHeadlessRunInstead) {
+    // A display is set, but there is no video driver, or the display is not there (SDL would
+    // then fall back to a driver that draws nowhere).
+    if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    for (const char* env : {"SDL_VIDEODRIVER=none_such", "DISPLAY=:31999 WAYLAND_DISPLAY="}) {
+        EXPECT_EQ(shell(std::string(env) + " " + talkisle("--frames 5") + redirect()), 0) << err;
+        EXPECT_NE(err.find("playing headless instead"), std::string::npos) << env << ": " << err;
+    }
+}
+
+}  // namespace
