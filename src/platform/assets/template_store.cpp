@@ -148,6 +148,10 @@ private:
         } catch (const std::exception& e) {
             Log::Error(fmt::format("{}: {}: {}", ctx_.file(), where, e.what()));
         }
+        // A component can start switched off (a camera that only some windows turn on).
+        bool enabled = true;
+        f.read("enabled", enabled);
+        if (!enabled) raw->setEnabled(false);
     }
 
     LoadContext& ctx_;
