@@ -13,7 +13,9 @@ TouchPoint* TouchPoint::OnCreate(const glm::vec3& pos) {
     return marker;
 }
 
-void TouchPoint::StepFirstFrame() { StartSequence(OnLive()); }
+void TouchPoint::StepFirstFrame() {
+    StartSequence(OnLive());
+}
 
 void TouchPoint::StepContact(engine::Collider& other) {
     if (other.object().tag == "Player") engine::Destroy(&object());

@@ -8,7 +8,7 @@
 #include "platform/time/sequence.h"
 
 class TouchPoint : public engine::Component {
-public:
+  public:
     static constexpr float kLifeSeconds = 2.0f;
 
     // Copies the template "TouchPoint" into the scene and places it at `pos`.
@@ -17,6 +17,6 @@ public:
     void StepFirstFrame() override;
     void StepContact(engine::Collider& other) override;
 
-private:
+  private:
     engine::Sequence OnLive();
 };

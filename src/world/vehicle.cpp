@@ -13,7 +13,9 @@ Vehicle* Vehicle::OnCreate(int id) {
     return CopyTemplateWith<Vehicle>(fmt::format("Vehicle/Vehicle {}", id), "Vehicle");
 }
 
-void Vehicle::OnMove() { StartSequence(OnCarMoving()); }
+void Vehicle::OnMove() {
+    StartSequence(OnCarMoving());
+}
 
 engine::Sequence Vehicle::OnCarMoving() {
     co_await engine::Wait(kStartDelay);

@@ -6,9 +6,9 @@
 #include "platform/time/sequence.h"
 
 class Vehicle : public engine::Component {
-public:
-    static constexpr float kStartDelay = 0.2f;   // seconds before the car pulls away
-    static constexpr float kSpeed = 3.0f;        // units per second along its facing
+  public:
+    static constexpr float kStartDelay = 0.2f;  // seconds before the car pulls away
+    static constexpr float kSpeed = 3.0f;       // units per second along its facing
     static constexpr float kDriveSeconds = 10.0f;
 
     // Copies the template "Vehicle/Vehicle {id}" into the scene at the template's placement.
@@ -20,7 +20,7 @@ public:
 
     float time() const { return _time; }
 
-private:
+  private:
     engine::Sequence OnCarMoving();
 
     float _time = 0.0f;

@@ -1,4 +1,6 @@
 // Cars that drive off when their person leaves, and the touch marker's short life.
+#include "world/vehicle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,13 +13,12 @@
 #include "platform/time/clock.h"
 #include "test_support/engine_fixture.h"
 #include "world/touch_point.h"
-#include "world/vehicle.h"
 
 using namespace engine;
 
 namespace {
 class VehicleTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Frame();

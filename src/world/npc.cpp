@@ -1,0 +1,86 @@
+#include "world/npc.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "data/tq_config.h"
+#include "platform/animation/animator.h"
+#include "platform/assets/component_registry.h"
+#include "platform/device/log.h"
+#include "platform/device/random.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/math.h"
+#include "platform/scene/scene_object.h"
+#include "world/reaction.h"
+#include "world/template_copy.h"
+#include "world/turning.h"
+#include "world/vehicle.h"
+
+// Until the likeability meter and the appearance kit land, people keep the template's look and
+// no meter is refreshed.
+#if __has_include("interview/npc_like.h")
+#include "interview/npc_like.h"
+#define TALKISLE_WITH_METER 1
+#endif
+
+TALKISLE_COMPONENT(Npc);
+
+Npc* Npc::OnCreate() {
+    return CopyTemplateWith<Npc>("Npc", "Npc");
+}
+
+void Npc::StepEnable() {
+    _ani = object().GetComponent<engine::Animator>();
+    // 5 in 11 people are men.
+    const bool male = engine::Random::Range(0, 11) < 5;
+    (void)male;
+    likeable(static_cast<float>(engine::Random::Range(3, 6)));
+}
+
+void Npc::likeable(float value) {
+    if (value == _likeable) return;
+    _likeable = std::clamp(value, 0.0f, TQConfig::MaxLikeable);
+#ifdef TALKISLE_WITH_METER
+    if (NpcLike* meter = NpcLike::Inst()) meter->OnSlideUpdate();
+#endif
+}
+
+float Npc::AngleDir(const glm::vec3& fwd, const glm::vec3& targetDir, const glm::vec3& up) {
+    return engine::math::SideOf(fwd, targetDir, up);
+}
+
+void Npc::LookPlayer(engine::SceneObject* tmChar) {
+    if (!tmChar) return;
+    const glm::vec3 targetDir = tmChar->transform.position() - transform().position();
+    const std::string word =
+        turning::WordFor(AngleDir(transform().forward(), targetDir, transform().up()));
+    StartSequence(OnTurn(tmChar, word));
+}
+
+engine::Sequence Npc::OnTurn(engine::Ref<engine::SceneObject> tmTarget, std::string direction) {
+    if (_ani) _ani->Play(turning::TurnState(direction));
+    if (!tmTarget) co_return;
+    // Taken once: the turn aims at where the target stood when it began.
+    const glm::vec3 rel = tmTarget->transform.position() - transform().position();
+    while (turning::StillTurning(transform(), rel, direction)) co_await engine::NextFrame();
+    if (_ani) _ani->SetTrigger("Turned");
+}
+
+void Npc::OnTalk(bool positive) {
+    if (_ani) _ani->Play(RandomReactionState(positive));
+}
+
+void Npc::OnEnd_Interview() {
+    if (auto* body = object().GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    if (auto* collider = object().GetComponent<engine::Collider>()) collider->setEnabled(false);
+}
+
+void Npc::OnLeave() {
+    object().SetActive(false);
+    if (vehicle)
+        vehicle->OnMove();
+    else
+        engine::Log::Warning(fmt::format("\"{}\" leaves without a car", object().name));
+}

@@ -1,0 +1,251 @@
+// Opening levels over the real templates: the player at its start point, people and cars
+// spawned 0.1 s apart and paired by index, the level choice past the seventh level, and tearing
+// a level down for the next.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data/tq_config.h"
+#include "platform/assets/template_store.h"
+#include "platform/device/log.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/math.h"
+#include "platform/time/clock.h"
+#include "world/world_fixture.h"
+
+using namespace engine;
+
+namespace {
+class LevelTest : public WorldFixture {};
+
+size_t SpawnPoints(const Level& level, const char* container) {
+    const SceneObject* c = level.object().FindChild(container);
+    return c ? c->childCount() : 0;
+}
+
+void ExpectAt(const Component& c, const SceneObject& point, const std::string& what) {
+    EXPECT_LT(math::Distance(c.transform().position(), point.transform.position()), 1e-4f) << what;
+    EXPECT_GT(std::abs(glm::dot(c.transform().rotation(), point.transform.rotation())), 0.9999f)
+        << what;
+}
+}  // namespace
+
+TEST_F(LevelTest, OpensWithPeopleAndCarsSpawnedATenthOfASecondApart) {
+    Level* level = OpenLevel(3);
+    ASSERT_NE(level, nullptr);
+    const double opened = Time::time();
+    EXPECT_EQ(GameManager::Inst()->curLv(), 3);
+    EXPECT_EQ(level->object().name, "Level 3");
+
+    Player* pc = GameManager::Inst()->Pc.get();
+    ASSERT_NE(pc, nullptr) << "the player is placed in the level's first frame";
+    ExpectAt(*pc, *level->object().FindChild("PcPos"), "player at PcPos");
+    EXPECT_EQ(level->NpcCount(), 1) << "the first person comes in the same frame";
+
+    SpawnAll();
+    const size_t n = SpawnPoints(*level, "NpcPos");
+    ASSERT_EQ(n, 4u);
+    ASSERT_EQ(level->NpcCount(), 4);
+    ASSERT_EQ(level->vehicleList().size(), n);
+
+    const auto people = Traced("copy", "key", "Npc");
+    const auto cars = Traced("copy", "key", "Vehicle/");
+    ASSERT_EQ(people.size(), n);
+    ASSERT_EQ(cars.size(), n);
+    const double step = 0.1, slack = 1.5 / 60.0;
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_NEAR(people[i].first - opened, step * double(i), slack) << "person " << i;
+        EXPECT_NEAR(cars[i].first - opened, step * double(n + i), slack) << "car " << i;
+    }
+
+    std::vector<int> ids;
+    for (size_t i = 0; i < n; ++i) {
+        Npc* npc = level->npcList()[i].get();
+        ExpectAt(*npc, *level->object().FindChild("NpcPos")->child(i), fmt::format("person {}", i));
+        ASSERT_TRUE(npc->vehicle) << "person " << i;
+        EXPECT_EQ(npc->vehicle.get(), level->vehicleList()[i].get());
+        ExpectAt(*npc->vehicle, *level->object().FindChild("VehiclePos")->child(i),
+                 fmt::format("car {}", i));
+        ids.push_back(std::stoi(cars[i].second.substr(std::string("Vehicle/Vehicle ").size())));
+    }
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), n) << "every person has another car";
+}
+
+TEST_F(LevelTest, EveryHandMadeLevelIsSoundContent) {
+    for (int lv = 1; lv <= TQConfig::MaxLv; ++lv) {
+        SCOPED_TRACE(fmt::format("Level {}", lv));
+        FrameLoop::ResetAll();
+        Log::Reset();
+        Frame();
+        Level* level = OpenLevel(lv);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->object().name, fmt::format("Level {}", lv));
+        SpawnAll();
+        const size_t n = SpawnPoints(*level, "NpcPos");
+        EXPECT_GE(n, 3u);
+        EXPECT_LE(n, size_t(TQConfig::nMaxVehicle));
+        EXPECT_EQ(SpawnPoints(*level, "VehiclePos"), n);
+        EXPECT_EQ(level->NpcCount(), int(n));
+        // Everyone stands on walkable ground, so touches can reach them.
+        float y = 0;
+        ASSERT_TRUE(Physics::GroundBelow(GameManager::Inst()->Pc->transform().position(), y));
+        for (const auto& npc : level->npcList())
+            EXPECT_TRUE(Physics::GroundBelow(npc->transform().position(), y)) << npc->object().name;
+        EXPECT_TRUE(Log::Recent().empty()) << Log::Recent().front();
+    }
+}
+
+TEST_F(LevelTest, PastTheLastLevelTheChoiceIsRandomAndNeverRepeats) {
+    OpenLevel(TQConfig::MaxLv);
+    GameManager* gm = GameManager::Inst();
+    std::set<int> seen;
+    int previous = gm->curLv();
+    for (int i = 0; i < 60; ++i) {
+        gm->OnLevelup(true);
+        Frame();
+        const int lv = gm->curLv();
+        EXPECT_GE(lv, 1);
+        EXPECT_LE(lv, TQConfig::MaxLv);
+        EXPECT_NE(lv, previous) << "after " << i + 1 << " level-ups";
+        EXPECT_EQ(gm->Level()->object().name, fmt::format("Level {}", lv));
+        seen.insert(lv);
+        previous = lv;
+    }
+    EXPECT_EQ(UserManager::Inst()->Level(), TQConfig::MaxLv + 60)
+        << "the stored level keeps counting";
+    EXPECT_EQ(seen.size(), size_t(TQConfig::MaxLv));
+}
+
+TEST_F(LevelTest, LevelUpIsSavedAndRetryKeepsTheStoredLevel) {
+    OpenLevel(2);
+    GameManager::Inst()->OnLevelup(false);
+    Frame();
+    EXPECT_EQ(UserManager::Inst()->Level(), 2);
+    EXPECT_EQ(GameManager::Inst()->curLv(), 2);
+    GameManager::Inst()->OnLevelup(true);
+    Frame();
+    EXPECT_EQ(UserManager::Inst()->Level(), 3);
+    EXPECT_EQ(GameManager::Inst()->curLv(), 3);
+    EXPECT_FALSE(UserManager::Inst()->isChanged) << "the raised level is saved at once";
+}
+
+TEST_F(LevelTest, StoredLevelBelowOneOpensTheFirstLevelWithALogLine) {
+    for (int stored : {0, -3}) {
+        FrameLoop::ResetAll();
+        Log::Reset();
+        Frame();
+        Level* level = OpenLevel(stored);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(GameManager::Inst()->curLv(), 1);
+        ASSERT_EQ(Log::Recent().size(), 1u);
+        EXPECT_NE(Log::Recent()[0].find(fmt::format("stored level {}", stored)), std::string::npos)
+            << Log::Recent()[0];
+    }
+}
+
+TEST_F(LevelTest, NextLevelRemovesEverythingOfTheOldOne) {
+    Level* first = OpenLevel(1);
+    SpawnAll();
+    std::vector<Ref<SceneObject>> old{&first->object(), &GameManager::Inst()->Pc->object()};
+    for (const auto& npc : first->npcList()) old.emplace_back(&npc->object());
+    for (const auto& car : first->vehicleList()) old.emplace_back(&car->object());
+    // One person already interviewed and gone, its car driving off.
+    first->npcList()[0]->OnLeave();
+    Frame();
+
+    GameManager::Inst()->OnLevelup(true);
+    Frame();
+    for (const auto& o : old) EXPECT_FALSE(o);
+    ASSERT_NE(GameManager::Inst()->Level(), nullptr);
+    EXPECT_EQ(GameManager::Inst()->Level()->object().name, "Level 2");
+    EXPECT_TRUE(GameManager::Inst()->Pc);
+    EXPECT_EQ(GameManager::Inst()->talkCnt, 0);
+    EXPECT_FALSE(GameManager::Inst()->contactNpc);
+}
+
+TEST_F(LevelTest, RespawnReplacesPeopleAndCarsAtTheSamePoints) {
+    Level* level = OpenLevel(1);
+    SpawnAll();
+    std::vector<Ref<Npc>> before(level->npcList());
+    level->npcList()[1]->OnLeave();
+    level->OnReGenNpc();
+    SpawnAll();
+    for (const auto& npc : before) EXPECT_FALSE(npc);
+    ASSERT_EQ(level->NpcCount(), 3);
+    ASSERT_EQ(level->vehicleList().size(), 3u);
+    for (const auto& npc : level->npcList()) {
+        EXPECT_TRUE(npc->object().activeSelf());
+        EXPECT_TRUE(npc->vehicle);
+    }
+}
+
+TEST_F(LevelTest, NpcCountKeepsPeopleWhoLeft) {
+    Level* level = OpenLevel(1);
+    SpawnAll();
+    for (const auto& npc : level->npcList()) npc->OnLeave();
+    Frame();
+    EXPECT_EQ(level->NpcCount(), 3);
+}
+
+// A level whose file pairs three people with two cars.
+TEST_F(LevelTest, MismatchedSpawnPointsGiveCarsToThePairedPeopleOnly) {
+    SceneObject* root = SceneManager::Active().CreateObject("Odd Level");
+    root->SetActive(false);
+    for (const char* name : {"NpcPos", "VehiclePos", "PcPos"}) {
+        SceneObject* c = SceneManager::Active().CreateObject(name);
+        c->SetParent(root, false);
+    }
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* p = SceneManager::Active().CreateObject(fmt::format("Npc {}", i));
+        p->transform.localPosition = {float(i) * 3, 0, 0};
+        p->SetParent(root->FindChild("NpcPos"), false);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* p = SceneManager::Active().CreateObject(fmt::format("Vehicle {}", i));
+        p->transform.localPosition = {float(i) * 3, 0, 6};
+        p->SetParent(root->FindChild("VehiclePos"), false);
+    }
+    Level* level = root->AddComponent<Level>();
+    root->SetActive(true);
+    Frame();
+    SpawnAll();
+    ASSERT_EQ(level->NpcCount(), 3);
+    EXPECT_EQ(level->vehicleList().size(), 2u);
+    EXPECT_TRUE(level->npcList()[0]->vehicle);
+    EXPECT_TRUE(level->npcList()[1]->vehicle);
+    EXPECT_FALSE(level->npcList()[2]->vehicle);
+    ASSERT_FALSE(Log::Recent().empty());
+    EXPECT_NE(Log::Recent().front().find("3 person spawn points but 2 vehicle spawn points"),
+              std::string::npos)
+        << Log::Recent().front();
+    level->npcList()[2]->OnLeave();  // goes on foot
+    Frame();
+    EXPECT_FALSE(level->npcList()[2]->object().activeSelf());
+}
+
+TEST_F(LevelTest, ChooseSetPicksDistinctEntriesInInputOrder) {
+    std::vector<int> ids(14);
+    for (int i = 0; i < 14; ++i) ids[size_t(i)] = i;
+    struct Case {
+        int numRequired;
+        size_t size;
+        int leadingZeros;
+    };
+    for (const Case& c : {Case{3, 3, 0}, Case{0, 0, 0}, Case{14, 14, 0}, Case{16, 16, 2}}) {
+        for (int round = 0; round < 50; ++round) {
+            const auto got = Level::ChooseSet(c.numRequired, ids);
+            ASSERT_EQ(got.size(), c.size) << c.numRequired;
+            for (int z = 0; z < c.leadingZeros; ++z) EXPECT_EQ(got[size_t(z)], 0);
+            const std::vector<int> rest(got.begin() + c.leadingZeros, got.end());
+            EXPECT_TRUE(std::is_sorted(rest.begin(), rest.end()));
+            EXPECT_EQ(std::set<int>(rest.begin(), rest.end()).size(), rest.size());
+        }
+    }
+    // Every id turns up in a pick of three.
+    std::set<int> seen;
+    for (int round = 0; round < 200; ++round)
+        for (int id : Level::ChooseSet(3, ids)) seen.insert(id);
+    EXPECT_EQ(seen.size(), 14u);
+}

@@ -1,0 +1,48 @@
+// A headless engine with the game's level cycle: the profile at a chosen level, the game flow
+// opening that level over the real templates, and helpers to read the trace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/user_manager.h"
+#include "platform/device/trace.h"
+#include "platform/scene/scene.h"
+#include "test_support/engine_fixture.h"
+#include "world/game_manager.h"
+#include "world/level.h"
+#include "world/npc.h"
+#include "world/player.h"
+#include "world/vehicle.h"
+
+class WorldFixture : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Frame();
+    }
+
+    // Stores `level` in the profile and lets the game flow open it (its first frame runs).
+    Level* OpenLevel(int level, bool joystick = false) {
+        UserManager* profile = UserManager::Inst();
+        profile->Level(level);
+        if (joystick) profile->UseJoystick(true);
+        GameManager::Inst();
+        Frame();
+        return GameManager::Inst()->Level();
+    }
+    // Runs until the level's people and cars are all spawned.
+    void SpawnAll() { Advance(3.0); }
+
+    // Trace events of one kind whose `field` starts with `prefix`, as (time, value).
+    std::vector<std::pair<double, std::string>> Traced(const char* event, const char* field,
+                                                       const std::string& prefix = "") const {
+        std::vector<std::pair<double, std::string>> out;
+        for (const auto& e : engine::Trace::Captured()) {
+            if (e["e"] != event || !e.contains(field)) continue;
+            const std::string v = e[field].get<std::string>();
+            if (v.rfind(prefix, 0) == 0) out.emplace_back(e["t"].get<double>(), v);
+        }
+        return out;
+    }
+};
