@@ -11,6 +11,7 @@
 
 #include "platform/assets/asset_root.h"
 #include "platform/device/log.h"
+#include "platform/device/platform_info.h"
 #include "platform/device/random.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
@@ -18,6 +19,7 @@
 #include "platform/services/analytics.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
+#include "platform/time/wall_clock.h"
 
 class EngineFixture : public ::testing::Test {
   protected:
@@ -42,6 +44,8 @@ class EngineFixture : public ::testing::Test {
         engine::StoredSettings::Reset();
         engine::Vibration::Reset();
         engine::Analytics::Reset();
+        engine::PlatformInfo::Reset();
+        engine::WallClock::Reset();
     }
     void TearDown() override {
         engine::FrameLoop::ResetAll();

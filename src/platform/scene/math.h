@@ -85,4 +85,17 @@ inline float SideOf(const glm::vec3& fwd, const glm::vec3& targetDir, const glm:
     return 0.0f;
 }
 
+// a + (b - a) * t with t clamped to 0..1: a t of 1 or more gives b exactly.
+inline float Lerp(float a, float b, float t) {
+    if (t >= 1.0f) return b;  // exactly, whatever the rounding of a + (b - a)
+    if (t <= 0.0f) return a;
+    return a + (b - a) * t;
+}
+
+// Equal within a relative tolerance of one millionth (with a small floor near zero).
+inline bool Approximately(float a, float b) {
+    const float scale = std::fmax(std::fabs(a), std::fabs(b));
+    return std::fabs(b - a) < std::fmax(1e-6f * scale, 1.1920929e-7f * 8.0f);
+}
+
 }  // namespace engine::math

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 struct AnalyticsState {
     bool initialized = false;
+    std::string gameKey, secretKey;
     fs::path path;  // empty: the default
     std::FILE* file = nullptr;
     bool openFailed = false;
@@ -126,11 +127,18 @@ void progression(ProgressionStatus status, std::vector<std::string> levels) {
 }
 }  // namespace
 
+void Analytics::Configure(std::string gameKey, std::string secretKey) {
+    AnalyticsState& s = state();
+    s.gameKey = std::move(gameKey);
+    s.secretKey = std::move(secretKey);
+}
+
 void Analytics::Initialize() {
     AnalyticsState& s = state();
     if (s.initialized) return;
     s.initialized = true;
-    Trace::Event("analytics", {{"event", "initialize"}});
+    // The secret stays out of the trace.
+    Trace::Event("analytics", {{"event", "initialize"}, {"gameKey", s.gameKey}});
 }
 
 bool Analytics::IsInitialized() {

@@ -23,6 +23,8 @@ enum class ProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 
 
 class Analytics {
   public:
+    // The game's keys, sent with every event batch by a real service; kept for the trace.
+    static void Configure(std::string gameKey, std::string secretKey);
     static void Initialize();
     static bool IsInitialized();
 
