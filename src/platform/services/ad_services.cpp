@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,12 @@ struct Due {
 };
 
 struct Posted {
-    int64_t after;  // frame it was posted in (main thread), or -2 from another thread
+    int64_t after;  // frame it was posted in, or in which the posting thread was started
     std::function<void()> action;
 };
+
+// On a service thread: the frame in which it was started.
+thread_local std::optional<int64_t> t_threadStartFrame;
 
 class AdSystem : public FrameSystem {
   public:
@@ -45,6 +49,7 @@ class AdSystem : public FrameSystem {
     std::vector<Due> due;  // kept in (at, order) order
     uint64_t nextOrder = 0;
     struct Worker {
+        int64_t startFrame;
         std::thread thread;
         std::function<void()> joined;
         std::shared_ptr<std::string> failure;
@@ -63,9 +68,17 @@ class AdSystem : public FrameSystem {
         FrameLoop::Add(Phase::Input, this, -50);
     }
 
-    void joinThreads(bool runJoined) {
-        auto list = std::move(threads);
-        threads.clear();
+    // Joins the threads started before frame `before` (all of them when it is unset).
+    void joinThreads(bool runJoined, std::optional<int64_t> before = std::nullopt) {
+        std::vector<Worker> list;
+        for (auto it = threads.begin(); it != threads.end();) {
+            if (!before || it->startFrame < *before) {
+                list.push_back(std::move(*it));
+                it = threads.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto& w : list) {
             if (w.thread.joinable()) w.thread.join();
             if (!runJoined) continue;
@@ -76,8 +89,9 @@ class AdSystem : public FrameSystem {
 
     void Run(Phase) override {
         const int64_t frame = Time::frameCount();
-        // Threads started in earlier frames have finished their hand-over by now.
-        joinThreads(true);
+        // Threads started in earlier frames have finished their hand-over by now; one started
+        // in this frame is waited for in the next, so its hand-over runs there.
+        joinThreads(true, frame);
         std::deque<Posted> ready;
         {
             std::lock_guard<std::mutex> g(postLock);
@@ -151,12 +165,15 @@ void AdServices::Post(std::function<void()> action) {
     AdSystem& s = sys();
     bool onMain = std::this_thread::get_id() == s.mainThread;
     std::lock_guard<std::mutex> g(s.postLock);
-    s.posted.push_back({onMain ? Time::frameCount() : -2, std::move(action)});
+    int64_t after = onMain ? Time::frameCount() : t_threadStartFrame.value_or(-2);
+    s.posted.push_back({after, std::move(action)});
 }
 
 void AdServices::StartThread(std::function<void()> work, std::function<void()> joined) {
     auto failure = std::make_shared<std::string>();
-    std::thread t([work = std::move(work), failure] {
+    int64_t startFrame = Time::frameCount();
+    std::thread t([work = std::move(work), failure, startFrame] {
+        t_threadStartFrame = startFrame;
         try {
             work();
         } catch (const std::exception& e) {
@@ -165,7 +182,7 @@ void AdServices::StartThread(std::function<void()> work, std::function<void()> j
             *failure = "unknown exception";
         }
     });
-    sys().threads.push_back({std::move(t), std::move(joined), std::move(failure)});
+    sys().threads.push_back({startFrame, std::move(t), std::move(joined), std::move(failure)});
 }
 
 void AdServices::TraceEvent(const char* service, const char* event, nlohmann::json fields) {

@@ -29,7 +29,8 @@ class AdServices {
     // Runs `action` on the main thread in a frame after this one, after `delay` game seconds
     // (0: the next frame). Main thread only.
     static void Deliver(double delay, std::function<void()> action);
-    // Queues `action` for the next frame; safe from any thread.
+    // Queues `action` for the next frame (from a service thread: a frame after the one that
+    // started it); safe from any thread.
     static void Post(std::function<void()> action);
     // Runs `work` on a thread of its own; the next frame waits for it, so a hand-over it posts
     // runs in that frame on every run of the game. `joined` then runs on the main thread.
