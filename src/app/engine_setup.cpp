@@ -9,6 +9,8 @@
 #include "platform/device/random.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
+#include "platform/services/ad_services.h"
+#include "platform/services/analytics.h"
 
 namespace talkisle::app {
 
@@ -42,6 +44,8 @@ bool ApplyOptions(const Options& options, const char* argv0, std::string& error)
     engine::PlatformInfo::Parse(options.platform, kind);  // the parser already checked the name
     engine::PlatformInfo::SetKind(kind);
     engine::AndroidBridge::SetSimulatedApiLevel(options.androidApi);
+    engine::AdServices::SetOffline(options.adsOffline);
+    if (!options.analytics.empty()) engine::Analytics::SetPath(options.analytics);
 
     engine::Random::Seed(RunSeed(options));
     return true;
