@@ -1,14 +1,12 @@
 // Object pools: parking, handing out oldest first, skipping destroyed entries, marking copies.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/g_pool.h"
 #include "core/g_pool_res_id.h"
 #include "platform/assets/asset_root.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/temp_dir.h"
 
 using namespace engine;
 
@@ -17,17 +15,16 @@ class PoolFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        root_ = dataHome() / "assets";
-        std::filesystem::create_directories(root_ / "templates/Pool");
-        std::ofstream(root_ / "templates/Pool/Crate.json")
-            << R"({ "name": "Crate", "pos": [1, 2, 3], "children": [ { "name": "Lid" } ] })";
-        AssetRoot::Set(root_);
+        assets_.Write(
+            "templates/Pool/Crate.json",
+            R"({ "name": "Crate", "pos": [1, 2, 3], "children": [ { "name": "Lid" } ] })");
+        AssetRoot::Set(assets_.path());
         parent_ = SceneManager::Active().CreateObject("Parent");
         parent_->transform.localPosition = {10.0f, 0.0f, 0.0f};
         parking_ = SceneManager::Active().CreateObject("Parking");
     }
 
-    std::filesystem::path root_;
+    TempDir assets_;
     SceneObject* parent_ = nullptr;
     SceneObject* parking_ = nullptr;
     GPool pool_;
