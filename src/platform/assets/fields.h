@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -71,6 +72,40 @@ public:
             T* c = o ? o->GetComponent<T>() : nullptr;
             if (!c) reportMissing(*ctx, where, path);
             *target = Ref<T>(c);
+        });
+    }
+
+    // A list of "@path" entries, each naming an object of the same tree with a T on it. The
+    // list is replaced once resolved; entries that do not resolve are reported and left out.
+    template <class T>
+    void readRefs(const char* key, std::vector<Ref<T>>& out) {
+        const nlohmann::json* v = raw(key);
+        if (!v) return;
+        std::vector<std::string> paths;
+        for (size_t i = 0; v->is_array() && i < v->size(); ++i) {
+            const nlohmann::json& e = (*v)[i];
+            if (!e.is_string() || e.get<std::string>().empty() || e.get<std::string>()[0] != '@')
+                break;
+            paths.push_back(e.get<std::string>().substr(1));
+        }
+        if (!v->is_array() || paths.size() != v->size()) {
+            error(key, fmt::format("expected a list of references [\"@path\", ...], found {}",
+                                   v->dump()));
+            return;
+        }
+        LoadContext* ctx = &ctx_;
+        std::vector<Ref<T>>* target = &out;
+        std::string where = where_ + "." + key;
+        ctx_.defer([ctx, target, paths, where] {
+            target->clear();
+            for (const std::string& path : paths) {
+                SceneObject* o = ctx->findPath(path);
+                T* c = o ? o->GetComponent<T>() : nullptr;
+                if (c)
+                    target->push_back(Ref<T>(c));
+                else
+                    reportMissing(*ctx, where, path);
+            }
         });
     }
 

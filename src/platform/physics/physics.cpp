@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera/camera.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/lifecycle.h"
@@ -253,6 +254,11 @@ void PhysicsWorld::Step() {
 RaycastHit Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                             bool hitTriggers) {
     return castAll(ray, maxDistance, layerMask, hitTriggers, nullptr);
+}
+
+RaycastHit Physics::RaycastFromScreen(const Camera& camera, const glm::vec2& screenPoint,
+                                      float maxDistance, uint32_t layerMask, bool hitTriggers) {
+    return Raycast(camera.ScreenPointToRay(screenPoint), maxDistance, layerMask, hitTriggers);
 }
 
 bool Physics::GroundBelow(const glm::vec3& point, float& groundY, const SceneObject* ignore) {

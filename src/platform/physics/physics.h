@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
 
@@ -21,6 +22,7 @@
 namespace engine {
 
 class SceneObject;
+class Camera;
 
 struct RaycastHit {
     bool hit = false;
@@ -44,6 +46,12 @@ class Physics {
     // `hitTriggers` is false.
     static RaycastHit Raycast(const Ray& ray, float maxDistance = kUnlimited,
                               uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+
+    // The same for the ray from `camera` through a screen point (pixels, origin bottom-left),
+    // starting at the camera's near clip plane: what a touch on the screen points at.
+    static RaycastHit RaycastFromScreen(const Camera& camera, const glm::vec2& screenPoint,
+                                        float maxDistance = kUnlimited,
+                                        uint32_t layerMask = kAllLayers, bool hitTriggers = true);
 
     // Moves a character by a world offset the way root motion does, and returns the offset
     // applied. A character that stands on walkable ground (a solid collider of layer 8 within

@@ -3,6 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <optional>
 
+#include "platform/camera/camera.h"
+#include "platform/scene/math.h"
+#include "platform/scene/scene_object.h"
+
 namespace engine {
 
 namespace {
@@ -25,7 +29,13 @@ void ClearFallbackView() {
 
 View MainView(float aspect) {
     View v;
-    if (const auto& f = fallback()) {
+    if (const Camera* cam = Camera::main()) {
+        v.eye = cam->transform().position();
+        v.view = cam->worldToCameraMatrix();
+        v.proj = math::PerspectiveMatrix(cam->fieldOfView, aspect, cam->nearClipPlane,
+                                         cam->farClipPlane);
+        v.hasScene = true;
+    } else if (const auto& f = fallback()) {
         v.eye = f->eye;
         v.view = glm::lookAtLH(f->eye, f->target, glm::vec3(0.0f, 1.0f, 0.0f));
         v.proj = glm::perspectiveLH_NO(glm::radians(f->fov), aspect, 0.3f, 400.0f);
@@ -42,7 +52,13 @@ bool& blurFlag() {
 }  // namespace
 
 bool SceneBlurred() {
-    return blurFlag();
+    if (blurFlag()) return true;
+    // A running blur camera stacked on the main camera.
+    if (const Camera* cam = Camera::main())
+        for (const Ref<Camera>& overlay : cam->cameraStack)
+            if (overlay && overlay->isActiveAndEnabled() && overlay->draws == Camera::Draws::Blur)
+                return true;
+    return false;
 }
 void SetSceneBlurred(bool on) {
     blurFlag() = on;

@@ -4,12 +4,16 @@
 // a positive rotation about +y turns +z towards +x, that is to the right seen from above, and
 // (forward x toTarget) . up > 0 means the target lies to the right. glm's own quaternion and
 // vector maths does not depend on handedness; only view and projection matrices do, and those
-// are built with glm's LH functions in the camera module.
+// are built here (ViewMatrix, PerspectiveMatrix) with glm's LH functions: a camera looks along
+// its local +z, and clip depth runs -1..1 (OpenGL).
 #pragma once
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine::math {
@@ -96,6 +100,64 @@ inline float Lerp(float a, float b, float t) {
 inline bool Approximately(float a, float b) {
     const float scale = std::fmax(std::fabs(a), std::fabs(b));
     return std::fabs(b - a) < std::fmax(1e-6f * scale, 1.1920929e-7f * 8.0f);
+}
+
+// Spherical interpolation of rotations along the shorter way (constant angular speed); t is
+// clamped to 0..1.
+inline glm::quat Slerp(const glm::quat& a, glm::quat b, float t) {
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(glm::slerp(a, b, t));
+}
+
+// The same for points, t clamped to 0..1.
+inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    if (t >= 1.0f) return b;
+    if (t <= 0.0f) return a;
+    return a + (b - a) * t;
+}
+
+// Rotation from angles in degrees about x, y and z: roll about z first, then pitch about x,
+// then yaw about y (so (0, 90, 0) faces +x and (30, 0, 0) looks down by 30 degrees).
+inline glm::quat Euler(const glm::vec3& degrees) {
+    return glm::angleAxis(glm::radians(degrees.y), kUp) *
+           glm::angleAxis(glm::radians(degrees.x), kRight) *
+           glm::angleAxis(glm::radians(degrees.z), kForward);
+}
+
+// The angles Euler() takes for `q`, each in 0..360; at straight up or down the roll is 0.
+inline glm::vec3 EulerDegrees(const glm::quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[column][row]
+    const float sinPitch = -m[2][1];
+    float x, y, z;
+    if (std::abs(sinPitch) > 0.99999f) {
+        x = std::copysign(glm::half_pi<float>(), sinPitch);
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    } else {
+        x = std::asin(sinPitch);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    }
+    auto wrap = [](float radians) {
+        float d = std::fmod(glm::degrees(radians), 360.0f);
+        if (d < 0.0f) d += 360.0f;
+        return d >= 359.9995f ? 0.0f : d;
+    };
+    return {wrap(x), wrap(y), wrap(z)};
+}
+
+// World-to-eye matrix of a camera at `position` with `rotation`: eye space has +z ahead, +x
+// right and +y up, like the world.
+inline glm::mat4 ViewMatrix(const glm::vec3& position, const glm::quat& rotation) {
+    const glm::vec3 fwd = rotation * kForward;
+    return glm::lookAtLH(position, position + fwd, rotation * kUp);
+}
+
+// Eye-to-clip matrix: vertical field of view in degrees, width over height, clip depth -1..1.
+inline glm::mat4 PerspectiveMatrix(float fovDegrees, float aspect, float nearPlane,
+                                   float farPlane) {
+    return glm::perspectiveLH_NO(glm::radians(fovDegrees), aspect, nearPlane, farPlane);
 }
 
 }  // namespace engine::math

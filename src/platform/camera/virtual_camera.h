@@ -1,0 +1,75 @@
+// Base of the virtual cameras: components that each work out where a camera would stand and
+// look this frame, while a CameraBrain shows the one that matters (see camera_brain.h).
+//
+// A virtual camera takes part while it is enabled and its object is active in hierarchy;
+// switching it is a `camera` trace event {name, enabled}, like a real camera. Each frame the
+// brain asks every running virtual camera for its pose; the camera also moves its own object
+// there, so its transform shows where it looks from.
+//
+// Template fields: "priority" (int, default 10), "fieldOfView" (degrees, 60), "follow" and
+// "lookAt" ("@path" of the targets).
+#pragma once
+
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
+
+namespace engine {
+
+// How a camera's offset from its follow target is turned: along world axes, or with the
+// target's heading (its yaw about world up; the camera stays level).
+enum class CameraBinding { World, LockToTarget };
+
+struct CameraPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 60.0f;
+};
+
+class VirtualCamera : public Component {
+  public:
+    int priority = 10;
+    float fieldOfView = 60.0f;
+    Ref<SceneObject> follow;  // the object the camera moves with
+    Ref<SceneObject> lookAt;  // the object the camera aims at
+
+    // The pose worked out at the last update.
+    const CameraPose& pose() const { return pose_; }
+    // Works out this frame's pose and moves the camera's object there.
+    void UpdatePose(float dt);
+
+    // Running virtual cameras, in the order they were switched on.
+    static const std::vector<VirtualCamera*>& Running();
+    // Orders switch-ons: the latest of equal priority wins.
+    uint64_t activationOrder() const { return activation_; }
+
+    void LoadFields(Fields& f) override;
+    void StepEnable() override;
+    void StepDisable() override;
+    ~VirtualCamera() override;
+
+  protected:
+    // The pose for this frame. `snap` is true on the first update after switching on.
+    virtual CameraPose computePose(float dt, bool snap) = 0;
+    // The rotation that looks from `from` at `target`; `fallback` when the two coincide.
+    static glm::quat aimAt(const glm::vec3& from, const glm::vec3& target,
+                           const glm::quat& fallback);
+
+    // Reads "world" or "lockToTarget".
+    static void readBinding(Fields& f, const char* key, CameraBinding& out);
+    // The heading in degrees the binding turns offsets by: 0, or the follow target's yaw.
+    float bindingYaw(CameraBinding binding) const;
+
+  private:
+    CameraPose pose_;
+    uint64_t activation_ = 0;
+    bool registered_ = false;
+    bool snapNext_ = true;
+};
+
+}  // namespace engine

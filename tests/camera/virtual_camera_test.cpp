@@ -1,0 +1,241 @@
+// Virtual cameras and the brain: which camera is live, cuts and eased blends over time, the
+// follow camera's offset and aim, and the orbit camera's rigs and horizontal axis.
+#include <gtest/gtest.h>
+
+#include "camera/camera_fixture.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/follow_camera.h"
+#include "platform/camera/orbit_camera.h"
+#include "platform/scene/math.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class VirtualCameraTest : public CameraFixture {
+  protected:
+    void SetUp() override {
+        CameraFixture::SetUp();
+        camera = MakeCamera("Main Camera", {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        brain = camera->object().AddComponent<CameraBrain>();
+        player = MakeObject("Player", {0, 0, 0});
+        npc = MakeObject("Npc", {0, 0, 5});
+    }
+    // A follow camera standing still at `pos` (no targets), with a lens of `fov`.
+    FollowCamera* Fixed(const std::string& name, glm::vec3 pos, int priority, float fov = 60.0f) {
+        auto* v = MakeObject(name, pos)->AddComponent<FollowCamera>();
+        v->priority = priority;
+        v->fieldOfView = fov;
+        return v;
+    }
+    glm::vec3 CameraPos() const { return camera->transform().position(); }
+
+    Camera* camera = nullptr;
+    CameraBrain* brain = nullptr;
+    SceneObject *player = nullptr, *npc = nullptr;
+};
+
+TEST_F(VirtualCameraTest, LiveCameraIsHighestPriorityThenLatestSwitchedOn) {
+    FollowCamera* low = Fixed("Low", {1, 0, 0}, 10);
+    FollowCamera* high = Fixed("High", {2, 0, 0}, 20);
+    brain->defaultBlend.style = CameraBrain::BlendStyle::Cut;
+    Frame();
+    EXPECT_EQ(brain->activeVirtualCamera(), high);
+    ExpectNear(CameraPos(), {2, 0, 0});
+    FollowCamera* same = Fixed("Same", {3, 0, 0}, 20);
+    Frame();
+    EXPECT_EQ(brain->activeVirtualCamera(), same);
+    same->setEnabled(false);
+    high->object().SetActive(false);
+    Frame();
+    EXPECT_EQ(brain->activeVirtualCamera(), low);
+    ExpectNear(CameraPos(), {1, 0, 0});
+    low->setEnabled(false);
+    Frame();
+    EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
+    ExpectNear(CameraPos(), {1, 0, 0});  // stays where it was
+}
+
+TEST_F(VirtualCameraTest, EaseInOutGlidesOverTheBlendTimeAndCutJumps) {
+    Fixed("Walk", {0, 0, 0}, 10, 60.0f);
+    Frame();  // the first camera is shown at once
+    ExpectNear(CameraPos(), {0, 0, 0});
+    brain->defaultBlend = {CameraBrain::BlendStyle::EaseInOut, 1.0f};
+    FollowCamera* talk = Fixed("Talk", {10, 0, 0}, 20, 40.0f);
+    Frame();  // the switch: the blend starts from what was shown
+    EXPECT_TRUE(brain->isBlending());
+    struct Step {
+        double at;  // seconds after the switch
+        float x;    // 10 * (3t^2 - 2t^3)
+    } steps[] = {{0.25, 1.5625f}, {0.5, 5.0f}, {0.75, 8.4375f}};
+    const double switchedAt = Time::time();
+    for (const Step& s : steps) {
+        Advance(switchedAt + s.at - Time::time());
+        EXPECT_NEAR(CameraPos().x, s.x, 0.02f) << "at " << s.at;
+    }
+    EXPECT_NEAR(camera->fieldOfView, 60.0f - 20.0f * 0.84375f, 0.05f) << "the lens blends too";
+    Advance(0.3);
+    EXPECT_FALSE(brain->isBlending());
+    ExpectNear(CameraPos(), {10, 0, 0});
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 40.0f);
+
+    brain->defaultBlend.style = CameraBrain::BlendStyle::Cut;
+    talk->setEnabled(false);
+    Frame();
+    ExpectNear(CameraPos(), {0, 0, 0});
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+}
+
+TEST_F(VirtualCameraTest, BlendChosenLaterInTheSameFrameStillApplies) {
+    Fixed("Walk", {0, 0, 0}, 10);
+    Frame();
+    // The game switches the interview camera on and then asks for a cut, in one frame.
+    FollowCamera* talk = Fixed("Talk", {10, 0, 0}, 20);
+    brain->defaultBlend.style = CameraBrain::BlendStyle::Cut;
+    Frame();
+    ExpectNear(CameraPos(), {10, 0, 0});
+    // Back with an ease, switched off first and the blend set after.
+    talk->setEnabled(false);
+    brain->defaultBlend = {CameraBrain::BlendStyle::EaseInOut, 2.0f};
+    Frame();
+    EXPECT_TRUE(brain->isBlending());
+    EXPECT_GT(CameraPos().x, 9.9f);
+}
+
+TEST_F(VirtualCameraTest, SwitchDuringABlendStartsFromWhatIsShown) {
+    Fixed("A", {0, 0, 0}, 10);
+    Frame();
+    brain->defaultBlend = {CameraBrain::BlendStyle::EaseInOut, 1.0f};
+    FollowCamera* b = Fixed("B", {10, 0, 0}, 20);
+    Frame();
+    Advance(0.5);
+    const float midway = CameraPos().x;
+    EXPECT_GT(midway, 3.0f);
+    b->setEnabled(false);  // back to A from midway, no jump
+    Frame();
+    EXPECT_NEAR(CameraPos().x, midway, 0.05f);
+    Advance(1.1);
+    ExpectNear(CameraPos(), {0, 0, 0});
+}
+
+TEST_F(VirtualCameraTest, FollowCameraKeepsItsOffsetAndLooksAtItsTarget) {
+    auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
+    follow->followOffset = {0, 8, -10};
+    follow->follow = Ref<SceneObject>(player);
+    follow->lookAt = Ref<SceneObject>(player);
+    Frame();
+    ExpectNear(CameraPos(), {0, 8, -10});
+    player->transform.localPosition = {4, 0, 3};
+    Frame();
+    ExpectNear(CameraPos(), {4, 8, -7});
+    const glm::vec3 screen = camera->WorldToScreenPoint(player->transform.position());
+    EXPECT_NEAR(screen.x, 540.0f, 0.05f);
+    EXPECT_NEAR(screen.y, 960.0f, 0.05f);
+
+    // Locked to the target's heading: turned with the player.
+    follow->binding = CameraBinding::LockToTarget;
+    player->transform.localRotation = math::Yaw(90);
+    Frame();
+    ExpectNear(CameraPos(), {4 - 10, 8, 3});
+}
+
+TEST_F(VirtualCameraTest, DampedFollowLagsThenSettlesTheSameAtAnyFrameRate) {
+    auto run = [&](float step, double seconds) {
+        player->transform.localPosition = {0, 0, 0};
+        auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
+        follow->followOffset = {0, 0, -5};
+        follow->damping = 1.0f;
+        follow->follow = Ref<SceneObject>(player);
+        FrameLoop::Step(step);
+        player->transform.localPosition = {10, 0, 0};
+        for (double t = 0; t < seconds - 1e-6; t += step) FrameLoop::Step(step);
+        const float x = follow->pose().position.x;
+        Destroy(&follow->object());
+        FrameLoop::Step(step);
+        return x;
+    };
+    const float at60 = run(1.0f / 60.0f, 0.5);
+    const float at20 = run(1.0f / 20.0f, 0.5);
+    EXPECT_GT(at60, 5.0f);
+    EXPECT_LT(at60, 9.5f);
+    EXPECT_NEAR(at60, at20, 0.05f);
+    EXPECT_NEAR(run(1.0f / 60.0f, 3.0), 10.0f, 0.01f);
+}
+
+TEST_F(VirtualCameraTest, OrbitRigsAxisAndPerRigLookAt) {
+    SceneObject* orbitObject = MakeObject("Interview Cam", {0, 0, 0});
+    orbitObject->SetParent(player);
+    auto* orbit = orbitObject->AddComponent<OrbitCamera>();
+    orbit->follow = Ref<SceneObject>(player);
+    orbit->rigs = {{{6, 2, {}}, {2, 4, {}}, {0.5f, 1, {}}}};
+    player->transform.localRotation = math::Yaw(90);  // facing +x
+    Frame();
+    ExpectNear(CameraPos(), {-4, 2, 0});  // middle rig, behind the player
+    struct Case {
+        float y;
+        glm::vec3 pos;
+    } cases[] = {
+        {1.0f, {-2, 6, 0}}, {0.75f, {-3, 4, 0}}, {0.0f, {-1, 0.5f, 0}}, {0.25f, {-2.5f, 1.25f, 0}}};
+    for (const Case& c : cases) {
+        orbit->yAxisValue = c.y;
+        Frame();
+        ExpectNear(CameraPos(), c.pos);
+    }
+    orbit->yAxisValue = 0.5f;
+    orbit->xAxisValue = 90.0f;  // a quarter turn to the right around the player
+    Frame();
+    ExpectNear(CameraPos(), {0, 2, 4});
+    // Aims at the player until rig 1 gets its own target.
+    EXPECT_NEAR(camera->WorldToViewportPoint(player->transform.position()).x, 0.5f, 1e-4f);
+    orbit->GetRig(1).lookAt = Ref<SceneObject>(npc);
+    Frame();
+    const glm::vec3 v = camera->WorldToViewportPoint(npc->transform.position());
+    EXPECT_NEAR(v.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(v.y, 0.5f, 1e-4f);
+    orbit->GetRig(1).lookAt.reset();
+    Frame();
+    EXPECT_NEAR(camera->WorldToViewportPoint(player->transform.position()).x, 0.5f, 1e-4f);
+    EXPECT_THROW(orbit->GetRig(3), std::out_of_range);
+}
+
+TEST_F(VirtualCameraTest, VirtualCamerasLoadFromTemplatesAndTraceSwitches) {
+    brain->setEnabled(false);
+    FromJson(R"({ "name": "Cameras", "children": [
+        { "name": "Follow", "components": [ { "type": "FollowCamera", "priority": 5,
+              "followOffset": [0, 3, -4], "damping": 0.5, "binding": "lockToTarget", "follow": "@Target" } ] },
+        { "name": "Orbit", "components": [ { "type": "OrbitCamera", "priority": 30, "xAxis": 15, "yAxis": 1,
+              "rigs": [ { "height": 7, "radius": 1 }, { "height": 3, "radius": 5 }, { "height": 1, "radius": 2 } ] } ] },
+        { "name": "Target" } ] })");
+    auto* follow = SceneManager::Find("Cameras/Follow")->GetComponent<FollowCamera>();
+    auto* orbit = SceneManager::Find("Cameras/Orbit")->GetComponent<OrbitCamera>();
+    EXPECT_EQ(follow->priority, 5);
+    ExpectNear(follow->followOffset, {0, 3, -4});
+    EXPECT_FLOAT_EQ(follow->damping, 0.5f);
+    EXPECT_EQ(follow->binding, CameraBinding::LockToTarget);
+    EXPECT_EQ(follow->follow.get(), SceneManager::Find("Cameras/Target"));
+    EXPECT_FLOAT_EQ(orbit->xAxisValue, 15.0f);
+    EXPECT_FLOAT_EQ(orbit->yAxisValue, 1.0f);
+    EXPECT_FLOAT_EQ(orbit->rigs[0].height, 7.0f);
+    EXPECT_FLOAT_EQ(orbit->rigs[1].radius, 5.0f);
+
+    Trace::ClearCaptured();
+    orbit->setEnabled(false);
+    orbit->setEnabled(true);
+    EXPECT_EQ(CameraEvents(), (std::vector<std::string>{"Orbit:false", "Orbit:true"}));
+
+    Log::ClearRecent();
+    FromJson(
+        R"({ "name": "Bad", "components": [ { "type": "OrbitCamera", "rigs": [ { "height": 1 } ],
+                  "binding": "sideways" }, { "type": "CameraBrain", "defaultBlend": "wipe" } ] })");
+    EXPECT_TRUE(LogHas("test.json") && LogHas("rigs"));
+    EXPECT_TRUE(LogHas("sideways"));
+    EXPECT_TRUE(LogHas("wipe"));
+}
+
+}  // namespace
