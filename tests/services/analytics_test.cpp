@@ -79,6 +79,10 @@ TEST_F(AnalyticsTest, RefusesWhatTheServiceWouldRefuse) {
     }
     EXPECT_EQ(Analytics::EventCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(Analytics::Path()));
+    int refused = 0;
+    for (const auto& e : Trace::Captured())
+        if (e["e"] == "analytics" && e["event"] == "refused") ++refused;
+    EXPECT_EQ(refused, 3);
 }
 
 TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndEventsStillReachTheTrace) {

@@ -13,6 +13,7 @@
 #include "platform/device/platform_info.h"
 #include "platform/scene/math.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_loader.h"
 #include "services/analytics_manager.h"
 #include "services/rewarded_ad_manager.h"
 #include "shell/scene_load_manager.h"
@@ -147,4 +148,20 @@ TEST_F(LoadingTest, SceneLoadManagerLogsWhileLoadingAndLetsTheSceneInOnceReady) 
     EXPECT_EQ(SceneManager::Find("BootOnly"), nullptr);
     EXPECT_NEAR(m->timeElapsed, 0.5f, 0.05f);
     EXPECT_EQ(SceneLoadManager::Inst(), m);  // survived the switch
+}
+
+TEST_F(LoadingTest, ABarAheadOfTheLoadMovesDownInSmallSteps) {
+    SceneLoader::SetPacing(60.0);  // a slow load: its progress stays below the bar
+    boot();
+    Frames(7);  // five tables, the gate, the first load step
+    ASSERT_EQ(label(), "loading..");
+    float before = bar();
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        float now = bar();
+        EXPECT_LT(now, before);
+        EXPECT_LT(before - now, 0.002f);  // the timer starts again from 0 every frame
+        before = now;
+    }
+    EXPECT_GT(bar(), 0.01f);
 }

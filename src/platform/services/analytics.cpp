@@ -97,14 +97,20 @@ void record(nlohmann::ordered_json fields) {
     Trace::Event("analytics", std::move(traced));
 }
 
+// A refused event: one log line and an `analytics` trace event, so tools see it too.
+void refuse(const std::string& line) {
+    Log::Error(line);
+    Trace::Event("analytics", {{"event", "refused"}, {"reason", line}});
+}
+
 bool accepting(const char* what, const std::string& name) {
     if (!state().initialized) {
-        Log::Errorf("analytics {} \"{}\" refused: the analytics service is not initialized", what,
-                    name);
+        refuse(fmt::format("analytics {} \"{}\" refused: the analytics service is not initialized",
+                           what, name));
         return false;
     }
     if (name.empty()) {
-        Log::Errorf("analytics {} refused: empty name", what);
+        refuse(fmt::format("analytics {} refused: empty name", what));
         return false;
     }
     return true;
@@ -114,8 +120,8 @@ void progression(ProgressionStatus status, std::vector<std::string> levels) {
     if (!accepting("progression event", levels.front())) return;
     if (status != ProgressionStatus::Start && status != ProgressionStatus::Complete &&
         status != ProgressionStatus::Fail) {
-        Log::Errorf("analytics progression event \"{}\" refused: undefined status {}",
-                    levels.front(), static_cast<int>(status));
+        refuse(fmt::format("analytics progression event \"{}\" refused: undefined status {}",
+                           levels.front(), static_cast<int>(status)));
         return;
     }
     nlohmann::ordered_json f;

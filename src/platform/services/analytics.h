@@ -8,8 +8,8 @@
 // The file is analytics.jsonl in the data folder (next to the settings) unless SetPath names
 // another (`--analytics FILE`); each line is written out when the event happens. Events
 // before Initialize, or with an undefined status or an empty name, are refused with one log
-// line, as the real service refuses them. A file that cannot be written is reported once;
-// events still reach the trace.
+// line and an `analytics` trace event {"event": "refused"}, as the real service refuses
+// them. A file that cannot be written is reported once; events still reach the trace.
 // Main thread only.
 #pragma once
 
