@@ -9,6 +9,7 @@
 #include "platform/device/trace.h"
 #include "platform/scene/math.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/ui_fields.h"
 
 namespace engine {
 
@@ -106,16 +107,8 @@ void Camera::LoadFields(Fields& f) {
         nearClipPlane = 0.3f;
         farClipPlane = 1000.0f;
     }
-    std::string draws;
-    f.read("draws", draws);
-    if (draws == "world")
-        this->draws = Draws::World;
-    else if (draws == "blur")
-        this->draws = Draws::Blur;
-    else if (draws == "ui")
-        this->draws = Draws::Ui;
-    else if (!draws.empty())
-        f.error("draws", fmt::format("expected world, blur or ui, found \"{}\"", draws));
+    ReadEnum(f, "draws", draws,
+             {{"world", Draws::World}, {"blur", Draws::Blur}, {"ui", Draws::Ui}});
     f.readRefs("cameraStack", cameraStack);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
+#include "platform/ui/ui_fields.h"
 
 namespace engine {
 
@@ -111,14 +112,8 @@ void CameraBrain::ManualUpdate(float dt) {
 }
 
 void CameraBrain::LoadFields(Fields& f) {
-    std::string style;
-    f.read("defaultBlend", style);
-    if (style == "cut")
-        defaultBlend.style = BlendStyle::Cut;
-    else if (style == "easeInOut")
-        defaultBlend.style = BlendStyle::EaseInOut;
-    else if (!style.empty())
-        f.error("defaultBlend", fmt::format("expected cut or easeInOut, found \"{}\"", style));
+    ReadEnum(f, "defaultBlend", defaultBlend.style,
+             {{"cut", BlendStyle::Cut}, {"easeInOut", BlendStyle::EaseInOut}});
     f.read("blendTime", defaultBlend.time);
     if (defaultBlend.time < 0.0f) {
         f.error("blendTime", fmt::format("must not be negative, found {}", defaultBlend.time));

@@ -6,6 +6,7 @@
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_system.h"
 #include "platform/scene/math.h"
+#include "platform/ui/ui_fields.h"
 
 namespace engine {
 
@@ -35,14 +36,8 @@ glm::quat VirtualCamera::aimAt(const glm::vec3& from, const glm::vec3& target,
 }
 
 void VirtualCamera::readBinding(Fields& f, const char* key, CameraBinding& out) {
-    std::string text;
-    f.read(key, text);
-    if (text == "world")
-        out = CameraBinding::World;
-    else if (text == "lockToTarget")
-        out = CameraBinding::LockToTarget;
-    else if (!text.empty())
-        f.error(key, fmt::format("expected world or lockToTarget, found \"{}\"", text));
+    ReadEnum(f, key, out,
+             {{"world", CameraBinding::World}, {"lockToTarget", CameraBinding::LockToTarget}});
 }
 
 float VirtualCamera::bindingYaw(CameraBinding binding) const {
