@@ -11,7 +11,7 @@ declare -A seeds=(
   [settings]=""
   [csv]="assets/Data"
   [value_parse]=""
-  [actions]="assets/input"
+  [actions]=""
 )
 status=0
 for exe in build-fuzz/fuzz/fuzz_*; do

@@ -26,7 +26,7 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb pixel(const Image& img, int x, int y) {
+Rgb pixel(const Picture& img, int x, int y) {
     const uint8_t* p = img.at(x, y);
     return {p[0], p[1], p[2]};
 }
@@ -55,10 +55,10 @@ class GlFrame : public EngineFixture {
     }
 
     // Runs one frame (drawn, since the screenshot time is 0) and reads it back.
-    Image frame() {
+    Picture frame() {
         EXPECT_FALSE(backend_->RunFrame()) << "the screenshot frame ends the run";
         EXPECT_EQ(backend_->error(), "");
-        Image img;
+        Picture img;
         EXPECT_TRUE(backend_->renderer()->ReadFrame(img));
         return img;
     }
@@ -84,7 +84,7 @@ TEST_F(GlFrame, RedBoxIsRedInTheMiddleAndSkyAround) {
     OPEN_OR_SKIP(64, 64);
     box({0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1.0f});
     SetFallbackView({0.6f, 1.0f, -3.0f}, {0, 0, 0});
-    Image img = frame();
+    Picture img = frame();
     ASSERT_EQ(img.width, 64);
     Rgb mid = pixel(img, 32, 32);
     EXPECT_GT(mid.r, 120);
@@ -100,7 +100,7 @@ TEST_F(GlFrame, LitFacesAreBrighterThanShadedOnes) {
     // Seen from above the sun's side: the top (towards the sun) must be the brightest face.
     box({0, 0, 0}, {1, 1, 1}, {0.8f, 0.8f, 0.8f, 1.0f});
     SetFallbackView({2.2f, 2.6f, -2.2f}, {0, 0, 0});
-    Image img = frame();
+    Picture img = frame();
     Rgb top = pixel(img, 48, 30);
     Rgb side = pixel(img, 48, 62);
     EXPECT_GT(top.r + top.g + top.b, side.r + side.g + side.b + 30);
@@ -112,7 +112,7 @@ TEST_F(GlFrame, BlobShadowDarkensTheGroundUnderACaster) {
     ground->castShadow = false;
     box({0, 0.5f, 0}, {1, 1, 1}, {0.3f, 0.5f, 0.9f, 1.0f});
     SetFallbackView({0, 8, -0.01f}, {0, 0, 0});  // looking straight down
-    Image img = frame();
+    Picture img = frame();
     // The caster covers the middle; its shadow shows around it.
     Rgb nearCaster = pixel(img, 48 + 10, 48);
     Rgb farAway = pixel(img, 48 + 40, 48);
@@ -123,7 +123,7 @@ TEST_F(GlFrame, BlurCameraSoftensTheScene) {
     OPEN_OR_SKIP(128, 128);
     for (int i = 0; i < 4; ++i) box({-1.5f + i, 0, 0}, {0.5f, 2, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
     SetFallbackView({0, 0, -5}, {0, 0, 0});
-    auto sharpness = [](const Image& img) {
+    auto sharpness = [](const Picture& img) {
         int most = 0;
         for (int x = 1; x < img.width; ++x) {
             Rgb a = pixel(img, x - 1, img.height / 2), b = pixel(img, x, img.height / 2);
@@ -159,7 +159,7 @@ TEST_F(GlFrame, ShadersAlsoBuildAsGlslEs) {
     ASSERT_TRUE(backend_) << error;
     box({0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1.0f});
     SetFallbackView({0.6f, 1.0f, -3.0f}, {0, 0, 0});
-    Image img = frame();
+    Picture img = frame();
     EXPECT_GT(pixel(img, 16, 16).r, 120);
 }
 
@@ -176,7 +176,7 @@ TEST_F(GlFrame, DemoIsland) {
     Template t{"demo", "demo_island.json", *json};
     ASSERT_TRUE(TemplateStore::Instantiate(t));
     SetFallbackView({0, 19, -21}, {0, 0, 1.0f}, 38.0f);
-    Image img = frame();
+    Picture img = frame();
     Rgb sea = pixel(img, 30, 900);
     EXPECT_GT(sea.b, sea.r + 40) << "sea at the bottom left";
     // Kept beside the test binary for a person to look at.
@@ -200,7 +200,7 @@ TEST_F(GlFrame, UiTextPanelAndWipeOverTheScene) {
                                          "ui.json", error);
     ASSERT_TRUE(json) << error;
     ASSERT_TRUE(TemplateStore::Instantiate(Template{"ui", "ui.json", *json}));
-    Image img = frame();
+    Picture img = frame();
     int red = 0;
     for (int y = 120; y < 360; ++y)
         for (int x = 20; x < 250; ++x) {

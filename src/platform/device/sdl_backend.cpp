@@ -376,7 +376,7 @@ class ScreenshotBackend final : public Backend {
 
     bool Present() override {
         if (!renderer_->drawing()) return true;
-        Image image;
+        Picture image;
         std::string why;
         if (!renderer_->ReadFrame(image))
             error_ = file_ + ": cannot read the frame back";

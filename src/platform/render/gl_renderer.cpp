@@ -682,7 +682,7 @@ void GlRenderer::DrawFrame() {
     countFrame();
 }
 
-bool GlRenderer::ReadFrame(Image& out) {
+bool GlRenderer::ReadFrame(Picture& out) {
     Impl& r = *impl_;
     out.width = r.width;
     out.height = r.height;

@@ -31,7 +31,7 @@ class GlRenderer final : public Renderer {
 
     const char* name() const override { return "opengl"; }
     void DrawFrame() override;
-    bool ReadFrame(Image& out) override;
+    bool ReadFrame(Picture& out) override;
 
     // The size of the target in pixels (the window's drawable size, or the offscreen size).
     void SetTargetSize(int width, int height);

@@ -8,6 +8,6 @@
 namespace engine {
 
 // False with a one-line `error` naming the file when it cannot be written.
-bool WritePng(const std::string& path, const Image& image, std::string& error);
+bool WritePng(const std::string& path, const Picture& image, std::string& error);
 
 }  // namespace engine

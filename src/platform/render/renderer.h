@@ -12,7 +12,7 @@
 namespace engine {
 
 // An RGBA8 picture, rows from the top.
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4
@@ -29,7 +29,7 @@ class Renderer {
     // Draws the loaded scenes as of the current frame to the renderer's target.
     virtual void DrawFrame() = 0;
     // Reads back the last drawn frame; false when the renderer has no pixels to give.
-    virtual bool ReadFrame(Image& /*out*/) { return false; }
+    virtual bool ReadFrame(Picture& /*out*/) { return false; }
     // Skips drawing while false (a screenshot run draws only the frame it writes).
     void setDrawing(bool on) { drawing_ = on; }
     bool drawing() const { return drawing_; }

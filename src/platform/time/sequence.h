@@ -86,6 +86,8 @@ private:
 
 // co_await Wait(seconds): resumes on the first later frame at or past the end time.
 struct Wait {
+    // A constructor rather than an aggregate, so Wait(0.5f) compiles with every compiler.
+    constexpr Wait(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
