@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 for exe in build/bench/*; do
   [ -x "$exe" ] && [ -f "$exe" ] || continue
+  [ "$(basename "$exe")" = bare_sdl ] && continue  # the window benchmark's floor, not a suite
   echo "== $exe"
   "$exe" --benchmark_min_time=0.2
 done

@@ -233,3 +233,33 @@ TEST_F(GlFrame, ScreenshotDrawsOnlyTheFrameThatReachesItsTime) {
     EXPECT_NEAR(Time::time(), 0.5, 1e-6) << "the first frame at or after 0.45 s";
     EXPECT_EQ(framesBefore, 5);
 }
+
+// Every car template draws: a fair part of the view, and not all of it,
+// seen from the side and above like the game's camera.
+TEST_F(GlFrame, EachVehicleTemplateDraws) {
+    OPEN_OR_SKIP(160, 120);
+    backend_->renderer()->setDrawing(true);
+    SetFallbackView({7, 5, -7}, {0, 0.7f, 0}, 40.0f);
+    Frame();
+    Image empty;
+    ASSERT_TRUE(backend_->renderer()->ReadFrame(empty));
+    for (int id = 0; id < 14; ++id) {
+        const std::string key = "Vehicle/Vehicle " + std::to_string(id);
+        SceneObject* car = TemplateStore::Copy(key);
+        ASSERT_NE(car, nullptr) << key;
+        car->transform.localPosition = glm::vec3(0.0f);
+        Frame();
+        Image img;
+        ASSERT_TRUE(backend_->renderer()->ReadFrame(img));
+        int changed = 0;
+        for (size_t i = 0; i < img.pixels.size(); i += 4)
+            changed += std::abs(img.pixels[i] - empty.pixels[i]) +
+                           std::abs(img.pixels[i + 1] - empty.pixels[i + 1]) +
+                           std::abs(img.pixels[i + 2] - empty.pixels[i + 2]) >
+                       30;
+        EXPECT_GT(changed, 160 * 120 / 20) << key << " covers at least a twentieth of the view";
+        EXPECT_LT(changed, 160 * 120 * 3 / 4) << key << " fits in the view";
+        Destroy(car);
+        Frame();
+    }
+}

@@ -25,6 +25,11 @@ bool wantsGles(const BackendOptions& o) {
     return o.gles || (env && std::strcmp(env, "es") == 0);
 }
 
+bool uncapped() {
+    const char* env = std::getenv("TALKISLE_UNCAPPED");
+    return env && std::strcmp(env, "1") == 0;
+}
+
 // SDL video with a GL context on a window; shared by both backends.
 class SdlContext {
   public:
@@ -128,7 +133,10 @@ class WindowBackend final : public Backend {
     bool open(const BackendOptions& o, std::string& error) {
         int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
         if (!ctx_.open(o, w, h, true, error)) return false;
-        if (!o.vsync || SDL_GL_SetSwapInterval(1) != 0) {
+        if (uncapped()) {
+            SDL_GL_SetSwapInterval(0);  // benchmarks: as fast as frames can be made
+            uncapped_ = true;
+        } else if (!o.vsync || SDL_GL_SetSwapInterval(1) != 0) {
             if (o.vsync)
                 Log::Info(fmt::format("window: no vsync ({}), pacing frames by the clock",
                                       SDL_GetError()));
@@ -142,7 +150,7 @@ class WindowBackend final : public Backend {
         Log::Info(fmt::format("window: {}x{} ({}x{} pixels) on {}, OpenGL {}, {}", w, h,
                               drawable_.x, drawable_.y, SDL_GetCurrentVideoDriver(),
                               ctx_.gles() ? "ES 3.0" : "3.3 core",
-                              paced_ ? "paced by the clock" : "vsync"));
+                              uncapped_ ? "uncapped" : paced_ ? "paced by the clock" : "vsync"));
         frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = SDL_GetPerformanceCounter();
         return true;
@@ -323,6 +331,7 @@ class WindowBackend final : public Backend {
     Uint64 last_ = 0;
     bool firstFrame_ = true;
     bool paced_ = false;
+    bool uncapped_ = false;
     bool focused_ = true;
     bool minimized_ = false;
     bool pausedByUs_ = false;
