@@ -3,8 +3,8 @@
 // swaps it. bench/window_bench.sh runs it beside the game.
 //
 //   bare_sdl [--window WxH] [--frames N]    (defaults 540x960, 600 frames)
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -82,10 +82,9 @@ TEST_F(AppRun, ClosingTheWindowFlushesTheSettingsAndExitsCleanly) {
     // SIGTERM reaches the game as the window's close; it is sent once the window is up.
     const std::string errFile = (dir.path() / "err").string();
     const std::string trace = (dir.path() / "trace.jsonl").string();
-    const std::string script =
-        talkisle("--window 270x480 --trace " + trace) + redirect() +
-        " & pid=$!; for i in $(seq 1 300); do grep -q 'window:' " + errFile +
-        " && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid; wait $pid";
+    const std::string script = talkisle("--window 270x480 --trace " + trace) + redirect() +
+                               " & pid=$!; for i in $(seq 1 300); do grep -q 'window:' " + errFile +
+                               " && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid; wait $pid";
     EXPECT_EQ(shell(script), 0) << err;
     const std::string events = slurp(trace);
     EXPECT_NE(events.find("\"e\":\"flush\""), std::string::npos) << events;

@@ -31,8 +31,8 @@ class UiPainting : public UiFixture {
         const auto& v = quads.vertices();
         for (size_t i = 0; i + 3 < v.size(); i += 4)
             out.push_back({static_cast<int>(v[i].shape.x),
-                           Rect::MinMax(v[i].position, v[i + 2].position), v[i].color,
-                           v[i].shape, v[i].extra, v[i].uv, v[i + 2].uv});
+                           Rect::MinMax(v[i].position, v[i + 2].position), v[i].color, v[i].shape,
+                           v[i].extra, v[i].uv, v[i + 2].uv});
         return out;
     }
 

@@ -60,16 +60,6 @@ TEST(UiQuads, DropsWhatCannotShow) {
     EXPECT_EQ(ui.quadCount(), 1u);
 }
 
-TEST(UiQuads, PictureQuadsGetTheirOwnBatch) {
-    UiQuads ui;
-    ui.Clear(100, 100);
-    ui.Rounded({0, 0, 10, 10}, kWhite, 0);
-    ui.Picture({0, 0, 100, 100}, kWhite);
-    ui.Rounded({0, 0, 10, 10}, kWhite, 0);
-    ASSERT_EQ(ui.batches().size(), 3u);
-    EXPECT_TRUE(ui.batches()[1].picture);
-}
-
 TEST(UiQuads, ClearKeepsCapacity) {
     UiQuads ui;
     ui.Clear(100, 100);

@@ -11,10 +11,10 @@
 #include "platform/device/platform_info.h"
 #include "platform/device/screen.h"
 #include "platform/input/pointer.h"
-#include "platform/ui/text_input.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/png.h"
 #include "platform/time/frame_loop.h"
+#include "platform/ui/text_input.h"
 
 namespace engine {
 
@@ -150,7 +150,9 @@ class WindowBackend final : public Backend {
         Log::Info(fmt::format("window: {}x{} ({}x{} pixels) on {}, OpenGL {}, {}", w, h,
                               drawable_.x, drawable_.y, SDL_GetCurrentVideoDriver(),
                               ctx_.gles() ? "ES 3.0" : "3.3 core",
-                              uncapped_ ? "uncapped" : paced_ ? "paced by the clock" : "vsync"));
+                              uncapped_ ? "uncapped"
+                              : paced_  ? "paced by the clock"
+                                        : "vsync"));
         frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = SDL_GetPerformanceCounter();
         return true;
@@ -282,9 +284,12 @@ class WindowBackend final : public Backend {
 
     // Editing keys the input fields understand.
     void key(SDL_Keycode k) {
-        if (k == SDLK_BACKSPACE) TextInput::QueueKey(TextEvent::Kind::Backspace);
-        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) TextInput::QueueKey(TextEvent::Kind::Submit);
-        else if (k == SDLK_ESCAPE) TextInput::QueueKey(TextEvent::Kind::Cancel);
+        if (k == SDLK_BACKSPACE)
+            TextInput::QueueKey(TextEvent::Kind::Backspace);
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+            TextInput::QueueKey(TextEvent::Kind::Submit);
+        else if (k == SDLK_ESCAPE)
+            TextInput::QueueKey(TextEvent::Kind::Cancel);
     }
 
     glm::vec2 mouse(int x, int y) const {

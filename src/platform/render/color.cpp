@@ -4,7 +4,9 @@
 
 namespace engine {
 
-glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 void ReadColor(Fields& fields, const char* key, glm::vec4& out) {
     Color c{out.r, out.g, out.b, out.a};

@@ -17,8 +17,8 @@
 #include "platform/render/scene_draw.h"
 #include "platform/render/sea_renderer.h"
 #include "platform/render/shaders.h"
-#include "platform/render/ui_quads.h"
 #include "platform/render/ui_painter.h"
+#include "platform/render/ui_quads.h"
 #include "platform/render/view.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
@@ -135,7 +135,7 @@ struct GlRenderer::Impl {
         GLint texture, step;
     } blurU{};
     struct {
-        GLint screen, atlas, image;
+        GLint screen, atlas;
     } uiU{};
 
     // Meshes of the primitives, packed in one buffer pair.
@@ -159,7 +159,6 @@ struct GlRenderer::Impl {
     SceneDrawList drawList;
     UiQuads uiList;
     std::array<glm::vec4, kMaxShores> shoreA{}, shoreB{};
-    bool lastFrameBlurred = false;
 
     bool init(std::string& error);
     bool buildPrograms(std::string& error);
@@ -203,7 +202,7 @@ bool GlRenderer::Impl::buildPrograms(std::string& error) {
             sea.uniform("uShoreB")};
     copyU = {copy.uniform("uTexture"), copy.uniform("uTint")};
     blurU = {blur.uniform("uTexture"), blur.uniform("uStep")};
-    uiU = {ui.uniform("uScreen"), ui.uniform("uAtlas"), ui.uniform("uImage")};
+    uiU = {ui.uniform("uScreen"), ui.uniform("uAtlas")};
     return true;
 }
 
@@ -605,10 +604,6 @@ void GlRenderer::Impl::drawUi() {
         atlas.MarkUploaded();
     }
     glUniform1i(uiU.atlas, 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lastFrameBlurred ? blurA.color : scene.color);
-    glUniform1i(uiU.image, 1);
-    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const UiBatch& b : uiList.batches()) {
@@ -664,7 +659,6 @@ void GlRenderer::DrawFrame() {
         r.drawScene(v);
         if (blurred) r.blurScene();
     }
-    r.lastFrameBlurred = blurred;
 
     glBindFramebuffer(GL_FRAMEBUFFER, r.options.offscreen ? r.out.fbo : 0);
     glViewport(0, 0, r.width, r.height);

@@ -16,7 +16,7 @@ class Font;
 struct AtlasGlyph {
     glm::vec2 uvTopLeft{0.0f}, uvBottomRight{0.0f};  // v runs down the rows
     int width = 0, height = 0;                       // pixels
-    int left = 0, top = 0;  // top-left pixel from the pen: right, and up from the baseline
+    int left = 0, top = 0;    // top-left pixel from the pen: right, and up from the baseline
     float rasterSize = 0.0f;  // pixel size it was rasterised at
 };
 

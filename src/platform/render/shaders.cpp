@@ -279,7 +279,6 @@ in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vExtra;
 uniform sampler2D uAtlas;
-uniform sampler2D uImage;
 out vec4 fragColor;
 
 float coverage(float d) {
@@ -400,7 +399,7 @@ void main() {
         }
         fragColor = vec4(vColor.rgb, vColor.a * cover);
     } else {
-        fragColor = texture(uImage, vUv) * vColor;
+        fragColor = vColor;
     }
 }
 )";

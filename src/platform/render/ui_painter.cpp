@@ -1,9 +1,9 @@
 #include "platform/render/ui_painter.h"
 
-#include <cctype>
-#include <cmath>
 #include <fmt/format.h>
 
+#include <cctype>
+#include <cmath>
 #include <glm/common.hpp>
 
 #include "platform/device/log.h"
@@ -55,9 +55,10 @@ void UiPainter::Paint(UiQuads& out) {
         atlas_.setRestartAllowed(true);
         if (atlas_.dropped() != dropped && !saidAtlasFull_) {
             saidAtlasFull_ = true;
-            Log::Warning(fmt::format("ui: the text on screen needs more than the {0}x{0} glyph "
-                                     "atlas; some glyphs are left out",
-                                     atlas_.size()));
+            Log::Warning(
+                fmt::format("ui: the text on screen needs more than the {0}x{0} glyph "
+                            "atlas; some glyphs are left out",
+                            atlas_.size()));
         }
     }
 }
@@ -116,9 +117,8 @@ void UiPainter::label(UiQuads& out, const UiDrawItem& item, const Label& l) {
         const float h = static_cast<float>(g->height) * stretch;
         const float left = static_cast<float>(g->left) * stretch;
         const float top = static_cast<float>(g->top) * stretch;
-        out.Glyph({pen.x + left, pen.y + top - h, w, h},
-                  {g->uvTopLeft.x, g->uvBottomRight.y}, {g->uvBottomRight.x, g->uvTopLeft.y},
-                  color);
+        out.Glyph({pen.x + left, pen.y + top - h, w, h}, {g->uvTopLeft.x, g->uvBottomRight.y},
+                  {g->uvBottomRight.x, g->uvTopLeft.y}, color);
     }
 }
 

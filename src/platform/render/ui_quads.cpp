@@ -21,40 +21,36 @@ void UiQuads::PopClip() {
 }
 
 void UiQuads::Rounded(const Rect& r, const glm::vec4& color, float cornerRadius) {
-    quad(r, {0, 0}, {1, 1}, color, {0.0f, r.width, r.height, std::max(0.0f, cornerRadius)}, {}, false);
+    quad(r, {0, 0}, {1, 1}, color, {0.0f, r.width, r.height, std::max(0.0f, cornerRadius)}, {});
 }
 
 void UiQuads::Sprite(const Rect& r, int spriteId, const glm::vec4& color) {
-    quad(r, {0, 0}, {1, 1}, color, {2.0f, r.width, r.height, static_cast<float>(spriteId)}, {}, false);
+    quad(r, {0, 0}, {1, 1}, color, {2.0f, r.width, r.height, static_cast<float>(spriteId)}, {});
 }
 
 void UiQuads::Glyph(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color) {
-    quad(r, uv0, uv1, color, {1.0f, r.width, r.height, 0.0f}, {}, false);
+    quad(r, uv0, uv1, color, {1.0f, r.width, r.height, 0.0f}, {});
 }
 
 void UiQuads::Wipe(const Rect& r, const glm::vec4& color, float radius, glm::vec2 centre,
-                      float softness) {
+                   float softness) {
     // A fully open wipe draws nothing at all.
     if (radius >= 1.0f) return;
-    quad(r, {0, 0}, {1, 1}, color, {3.0f, r.width, r.height, 0.0f}, {radius, centre.x, centre.y, softness},
-         false);
-}
-
-void UiQuads::Picture(const Rect& r, const glm::vec4& color) {
-    quad(r, {0, 0}, {1, 1}, color, {4.0f, r.width, r.height, 0.0f}, {}, true);
+    quad(r, {0, 0}, {1, 1}, color, {3.0f, r.width, r.height, 0.0f},
+         {radius, centre.x, centre.y, softness});
 }
 
 void UiQuads::quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,
-                      const glm::vec4& shape, const glm::vec4& extra, bool picture) {
+                   const glm::vec4& shape, const glm::vec4& extra) {
     if (r.Empty() || color.a <= 0.0f) return;
     const bool clipped = !clips_.empty();
     const Rect area = clipped ? clips_.back() : screen_;
     if (area.Intersect(r).Empty()) return;
 
     if (batches_.empty() || batches_.back().clipped != clipped ||
-        (clipped && !(batches_.back().clip == area)) || batches_.back().picture != picture) {
-        batches_.push_back({static_cast<uint32_t>(indices_.size()), 0, clipped,
-                            clipped ? area : Rect{}, picture});
+        (clipped && !(batches_.back().clip == area))) {
+        batches_.push_back(
+            {static_cast<uint32_t>(indices_.size()), 0, clipped, clipped ? area : Rect{}});
     }
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
     vertices_.push_back({{r.x, r.y}, {uv0.x, uv0.y}, color, shape, extra});

@@ -1,5 +1,5 @@
 // The UI's quads for one frame, batched for the GPU: every quad of every kind (rounded
-// rectangle, glyph, sprite, wipe, picture) shares one vertex layout and one shader, so a batch
+// rectangle, glyph, sprite, wipe) shares one vertex layout and one shader, so a batch
 // breaks only where the clip rectangle (a scroll view's viewport) changes. Quads wholly outside
 // the clip are dropped. The lists keep their capacity, so a steady UI allocates nothing.
 //
@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class UiKind { Rounded = 0, Glyph = 1, Sprite = 2, Wipe = 3, Picture = 4 };
+enum class UiKind { Rounded = 0, Glyph = 1, Sprite = 2, Wipe = 3 };
 
 struct UiVertex {
     glm::vec2 position;
@@ -30,7 +30,6 @@ struct UiBatch {
     uint32_t indexCount = 0;
     bool clipped = false;
     Rect clip;
-    bool picture = false;  // samples the picture texture (the blurred scene)
 };
 
 class UiQuads {
@@ -46,7 +45,6 @@ class UiQuads {
     void Glyph(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color);
     void Wipe(const Rect& r, const glm::vec4& color, float radius, glm::vec2 centre,
               float softness);
-    void Picture(const Rect& r, const glm::vec4& color);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -56,7 +54,7 @@ class UiQuads {
 
   private:
     void quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,
-              const glm::vec4& shape, const glm::vec4& extra, bool picture);
+              const glm::vec4& shape, const glm::vec4& extra);
     Rect screen_;
     std::vector<Rect> clips_;
     std::vector<UiVertex> vertices_;
