@@ -8,6 +8,7 @@
 
 #include "display.h"
 #include "platform/assets/template_store.h"
+#include "platform/camera/camera.h"
 #include "platform/device/backend.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png.h"
@@ -119,11 +120,27 @@ TEST_F(GlFrame, BlobShadowDarkensTheGroundUnderACaster) {
     EXPECT_LT(nearCaster.r + nearCaster.g + nearCaster.b, farAway.r + farAway.g + farAway.b - 20);
 }
 
+// The game's cameras: the main camera looks at dark posts; switching on the blur camera in its
+// stack blurs the scene, switching it off sharpens it again.
 TEST_F(GlFrame, BlurCameraSoftensTheScene) {
     OPEN_OR_SKIP(128, 128);
+    backend_->renderer()->setDrawing(true);
     for (int i = 0; i < 4; ++i) box({-1.5f + i, 0, 0}, {0.5f, 2, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
-    SetFallbackView({0, 0, -5}, {0, 0, 0});
-    auto sharpness = [](const Picture& img) {
+    std::string error;
+    auto json = TemplateStore::ParseJson(R"({"name": "Cameras", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "pos": [0, 0, -5],
+         "components": [{"type": "Camera", "fieldOfView": 40,
+                         "cameraStack": ["@Cameras/Blur Camera"]}]},
+        {"name": "Blur Camera", "components": [{"type": "Camera", "draws": "blur", "enabled": false}]}]})",
+                                         "cameras.json", error);
+    ASSERT_TRUE(json) << error;
+    SceneObject* cameras = TemplateStore::Instantiate(Template{"Cameras", "cameras.json", *json});
+    ASSERT_NE(cameras, nullptr);
+    auto* blurCam = cameras->FindChild("Blur Camera")->GetComponent<Camera>();
+    auto sharpness = [&] {
+        Frame();
+        Picture img;
+        EXPECT_TRUE(backend_->renderer()->ReadFrame(img));
         int most = 0;
         for (int x = 1; x < img.width; ++x) {
             Rgb a = pixel(img, x - 1, img.height / 2), b = pixel(img, x, img.height / 2);
@@ -131,20 +148,14 @@ TEST_F(GlFrame, BlurCameraSoftensTheScene) {
         }
         return most;
     };
-    int sharp = sharpness(frame());
-    SetSceneBlurred(true);
-    std::string error;
-    BackendOptions o;
-    o.width = o.height = 128;
-    o.screenshotFile = ::testing::TempDir() + "talkisle_render_blur.png";
-    backend_.reset();
-    backend_ = CreateScreenshotBackend(o, error);
-    ASSERT_TRUE(backend_) << error;
-    FrameLoop::ResetAll();
-    for (int i = 0; i < 4; ++i) box({-1.5f + i, 0, 0}, {0.5f, 2, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
-    int blurred = sharpness(frame());
+    const int sharp = sharpness();
+    blurCam->setEnabled(true);
+    const int blurred = sharpness();
+    blurCam->setEnabled(false);
+    const int again = sharpness();
     EXPECT_GT(sharp, 300);
     EXPECT_LT(blurred * 3, sharp) << "sharp " << sharp << ", blurred " << blurred;
+    EXPECT_EQ(again, sharp);
 }
 
 TEST_F(GlFrame, ShadersAlsoBuildAsGlslEs) {
@@ -241,7 +252,7 @@ TEST_F(GlFrame, EachVehicleTemplateDraws) {
     backend_->renderer()->setDrawing(true);
     SetFallbackView({7, 5, -7}, {0, 0.7f, 0}, 40.0f);
     Frame();
-    Image empty;
+    Picture empty;
     ASSERT_TRUE(backend_->renderer()->ReadFrame(empty));
     for (int id = 0; id < 14; ++id) {
         const std::string key = "Vehicle/Vehicle " + std::to_string(id);
@@ -249,7 +260,7 @@ TEST_F(GlFrame, EachVehicleTemplateDraws) {
         ASSERT_NE(car, nullptr) << key;
         car->transform.localPosition = glm::vec3(0.0f);
         Frame();
-        Image img;
+        Picture img;
         ASSERT_TRUE(backend_->renderer()->ReadFrame(img));
         int changed = 0;
         for (size_t i = 0; i < img.pixels.size(); i += 4)

@@ -14,7 +14,7 @@ struct View {
     bool hasScene = false;  // false: no camera looks at the world (a loading screen)
 };
 
-// The view of the enabled main camera; without one, the fallback view if set.
+// The view of the main camera (camera.h); without one, the fallback view if set.
 View MainView(float aspect);
 
 // A view used when no camera exists: looks from `eye` at `target` (tests and screenshots of
@@ -22,9 +22,10 @@ View MainView(float aspect);
 void SetFallbackView(glm::vec3 eye, glm::vec3 target, float fovDegrees = 40.0f);
 void ClearFallbackView();
 
-// True while the scene behind the UI is shown blurred (the blur camera is on).
+// True while the scene behind the UI is shown blurred: a running camera that draws "blur" in
+// the main camera's stack (the blur camera is on), or the blur is forced.
 bool SceneBlurred();
-// Forces the blur on or off where no camera says (tests, screenshots of bare scenes).
+// Forces the blur on (tests, screenshots of bare scenes); off leaves it to the cameras.
 void SetSceneBlurred(bool on);
 
 // Warm sun and soft pastel sky; the same for every scene unless changed.
