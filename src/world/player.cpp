@@ -9,6 +9,7 @@
 #include "platform/scene/math.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
+#include "shell/haptics.h"
 #include "world/game_manager.h"
 #include "world/npc.h"
 #include "world/reaction.h"
@@ -20,10 +21,6 @@
 #if __has_include("interview/select_talk.h")
 #include "interview/select_talk.h"
 #define TALKISLE_WITH_INTERVIEW 1
-#endif
-#if __has_include("shell/haptics.h")
-#include "shell/haptics.h"
-#define TALKISLE_WITH_HAPTICS 1
 #endif
 #if __has_include("platform/camera/camera.h") && __has_include("world/input_manager.h")
 #include "platform/camera/camera.h"
@@ -86,9 +83,7 @@ void Player::OnDisable_moveTouch() {
 
 void Player::Move(glm::vec2 screenPosition, float /*time*/) {
     if (_state == eState::Interview) return;
-#ifdef TALKISLE_WITH_HAPTICS
     Haptics::Inst()->Impact(0);
-#endif
 #ifdef TALKISLE_WITH_TOUCH
     engine::Camera* cam = GameManager::Inst()->mainCam();
     if (!cam) return;
