@@ -8,6 +8,10 @@
 #include "core/user_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/template_store.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/follow_camera.h"
+#include "platform/camera/orbit_camera.h"
 #include "platform/device/log.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
@@ -20,13 +24,6 @@
 #include "interview/select_talk.h"
 #include "interview/talking.h"
 #define TALKISLE_WITH_INTERVIEW 1
-#endif
-#if __has_include("platform/camera/follow_camera.h")
-#include "platform/camera/camera.h"
-#include "platform/camera/camera_brain.h"
-#include "platform/camera/follow_camera.h"
-#include "platform/camera/orbit_camera.h"
-#define TALKISLE_WITH_CAMERAS 1
 #endif
 #if __has_include("shell/guide.h")
 #include "shell/guide.h"
@@ -83,7 +80,6 @@ engine::OnScreenJoystick* GameManager::joystick() const {
 }
 
 void GameManager::StepEnable() {
-#ifdef TALKISLE_WITH_CAMERAS
     _mainCam = engine::Camera::main();
     if (!_mainCam) {
         engine::Log::Error("GameManager: the scene has no main camera");
@@ -104,7 +100,6 @@ void GameManager::StepEnable() {
     if (!_followCam)
         engine::Log::Error(
             fmt::format("GameManager: no follow camera at \"Cameras/{}\"", kFollowCamChild));
-#endif
 #ifdef TALKISLE_WITH_INTERVIEW
     CaptureConversationLayout();
 #endif
@@ -174,11 +169,9 @@ void GameManager::OnCreate_joystick() {
 
 void GameManager::OnSetCamTarget(engine::SceneObject* camTarget) {
     if (!camTarget) return;
-#ifdef TALKISLE_WITH_CAMERAS
     if (_followCam) {
         _followCam->follow = camTarget;
         _followCam->lookAt = camTarget;
     }
     _interviewCam = camTarget->GetComponentInChildren<engine::OrbitCamera>(true);
-#endif
 }

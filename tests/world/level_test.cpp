@@ -8,6 +8,9 @@
 
 #include "data/tq_config.h"
 #include "platform/assets/template_store.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/follow_camera.h"
+#include "platform/camera/orbit_camera.h"
 #include "platform/device/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/math.h"
@@ -78,6 +81,7 @@ TEST_F(LevelTest, EveryHandMadeLevelIsSoundContent) {
         SCOPED_TRACE(fmt::format("Level {}", lv));
         FrameLoop::ResetAll();
         Log::Reset();
+        AddSceneCameras();
         Frame();
         Level* level = OpenLevel(lv);
         ASSERT_NE(level, nullptr);
@@ -135,6 +139,7 @@ TEST_F(LevelTest, StoredLevelBelowOneOpensTheFirstLevelWithALogLine) {
     for (int stored : {0, -3}) {
         FrameLoop::ResetAll();
         Log::Reset();
+        AddSceneCameras();
         Frame();
         Level* level = OpenLevel(stored);
         ASSERT_NE(level, nullptr);
@@ -248,4 +253,29 @@ TEST_F(LevelTest, ChooseSetPicksDistinctEntriesInInputOrder) {
     for (int round = 0; round < 200; ++round)
         for (int id : Level::ChooseSet(3, ids)) seen.insert(id);
     EXPECT_EQ(seen.size(), 14u);
+}
+
+TEST_F(LevelTest, CamerasAreFoundAndFollowThePlayer) {
+    OpenLevel(1);
+    GameManager* gm = GameManager::Inst();
+    ASSERT_NE(gm->mainCam(), nullptr);
+    EXPECT_EQ(gm->mainCam()->object().name, "Main Camera");
+    ASSERT_NE(gm->blurCam(), nullptr);
+    EXPECT_EQ(gm->blurCam()->object().name, "Blur Camera");
+    ASSERT_NE(gm->uiCam(), nullptr);
+    EXPECT_EQ(gm->uiCam()->object().name, "UI Camera");
+
+    SceneObject* pc = &gm->Pc->object();
+    ASSERT_NE(gm->interviewCam(), nullptr) << "the player carries its interview camera";
+    EXPECT_EQ(gm->interviewCam()->object().parent(), pc);
+    EXPECT_FALSE(gm->interviewCam()->enabled()) << "off until an interview";
+    auto* follow = SceneManager::Find("Cameras/FollowCam")->GetComponent<FollowCamera>();
+    EXPECT_EQ(follow->follow.get(), pc);
+    EXPECT_EQ(follow->lookAt.get(), pc);
+
+    // The next level's player takes the cameras over.
+    gm->OnLevelup(true);
+    Frame();
+    EXPECT_EQ(follow->follow.get(), &gm->Pc->object());
+    EXPECT_EQ(gm->interviewCam()->object().parent(), &gm->Pc->object());
 }

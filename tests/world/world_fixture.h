@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/user_manager.h"
+#include "platform/assets/template_store.h"
 #include "platform/device/trace.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
@@ -19,7 +20,19 @@ class WorldFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        AddSceneCameras();
         Frame();
+    }
+
+    // The in-game scene's cameras: the main camera with its stack and brain, and the follow
+    // camera the game flow points at the player.
+    static void AddSceneCameras() {
+        auto scene = engine::TemplateStore::ParseScene("InGame");
+        ASSERT_TRUE(scene) << "assets/scenes/InGame.json";
+        for (const auto& root : scene->root["roots"])
+            if (root.value("name", "") == "Cameras")
+                engine::TemplateStore::Instantiate({"Cameras", scene->file, root});
+        ASSERT_NE(engine::SceneManager::Find("Cameras/FollowCam"), nullptr);
     }
 
     // Stores `level` in the profile and lets the game flow open it (its first frame runs).
