@@ -1,6 +1,6 @@
 // The on-screen joystick: input in ring radii, limits, dead zone and axis options, fixed and
 // floating rings, screen sizes, and the hooks a game uses to refuse drags and see releases.
-#include "platform/ui/on_screen_joystick.h"
+#include "platform/input/on_screen_joystick.h"
 
 #include <gtest/gtest.h>
 
