@@ -7,6 +7,7 @@
 #include "data/tq_config.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
+#include "platform/character/character_customization.h"
 #include "platform/device/log.h"
 #include "platform/device/random.h"
 #include "platform/physics/collider.h"
@@ -18,8 +19,7 @@
 #include "world/turning.h"
 #include "world/vehicle.h"
 
-// Until the likeability meter and the appearance kit land, people keep the template's look and
-// no meter is refreshed.
+// Until the likeability meter lands, no meter is refreshed.
 #if __has_include("interview/npc_like.h")
 #include "interview/npc_like.h"
 #define TALKISLE_WITH_METER 1
@@ -33,9 +33,13 @@ Npc* Npc::OnCreate() {
 
 void Npc::StepEnable() {
     _ani = object().GetComponent<engine::Animator>();
+    _CharCustomization = object().GetComponent<engine::CharacterCustomization>();
     // 5 in 11 people are men.
     const bool male = engine::Random::Range(0, 11) < 5;
-    (void)male;
+    if (_CharCustomization) {
+        _CharCustomization->SelectPreset(male ? "Male" : "Female");
+        _CharCustomization->Randomize();
+    }
     likeable(static_cast<float>(engine::Random::Range(3, 6)));
 }
 

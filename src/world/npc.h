@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animator;
+class CharacterCustomization;
 }  // namespace engine
 
 class Vehicle;
@@ -44,6 +45,7 @@ class Npc : public engine::Component {
     engine::Sequence OnTurn(engine::Ref<engine::SceneObject> tmTarget, std::string direction);
     static float AngleDir(const glm::vec3& fwd, const glm::vec3& targetDir, const glm::vec3& up);
 
+    engine::Ref<engine::CharacterCustomization> _CharCustomization;
     engine::Ref<engine::Animator> _ani;
     float _likeable = 0.0f;
 };

@@ -6,9 +6,11 @@
 #include <set>
 
 #include "platform/animation/animator.h"
+#include "platform/character/character_customization.h"
 #include "platform/device/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/character_renderer.h"
 #include "platform/scene/math.h"
 #include "world/world_fixture.h"
 
@@ -125,4 +127,20 @@ TEST_F(NpcTest, AfterTheInterviewThePersonIsUntouchableThenLeavesInItsCar) {
     EXPECT_FALSE(npc->object().activeSelf());
     Advance(1.0);
     EXPECT_GT(math::Distance(car->transform().position(), {2, 0, 0}), 1.0f);
+}
+
+TEST_F(NpcTest, EachPersonGetsARandomLookOfEitherPreset) {
+    std::map<std::string, int> presets;
+    std::set<std::vector<float>> looks;
+    for (int i = 0; i < 110; ++i) {
+        Npc* npc = Person();
+        auto* kit = npc->object().GetComponent<CharacterCustomization>();
+        ASSERT_NE(kit, nullptr);
+        ++presets[kit->presetName()];
+        const CharacterLook& drawn = npc->object().GetComponent<CharacterRenderer>()->look;
+        looks.insert({drawn.top.r, drawn.top.g, drawn.hair.r, drawn.skin.r, drawn.height});
+    }
+    EXPECT_EQ(presets.size(), 2u);
+    EXPECT_NEAR(presets["Male"], 50, 18) << "5 in 11 people are men";
+    EXPECT_GT(looks.size(), 20u) << "the renderer draws the drawn look";
 }
