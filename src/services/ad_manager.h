@@ -2,6 +2,8 @@
 // has removed ads it starts the service before its first frame; once the service is ready it
 // puts a banner at the bottom of the screen and keeps an interstitial loaded, shown by
 // ShowInterstitial at most once per ad interval. Every service event is one log line.
+//
+// Unit ids and test devices come from config/services.json; a scene may set "isShowAds".
 #pragma once
 
 #include <memory>

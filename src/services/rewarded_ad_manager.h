@@ -2,6 +2,8 @@
 // service before its first frame, keeps one ad of its placement loaded, and plays it on
 // ShowRewarded, calling back when the ad was watched to the end. It is the service's
 // initialisation, load and show listener, and logs each event in one line.
+//
+// The game id and the placement come from config/services.json; a scene may set "_testMode".
 #pragma once
 
 #include <functional>
