@@ -201,6 +201,11 @@ TEST_F(VirtualCameraTest, OrbitRigsAxisAndPerRigLookAt) {
     orbit->GetRig(1).lookAt.reset();
     Frame();
     EXPECT_NEAR(camera->WorldToViewportPoint(player->transform.position()).x, 0.5f, 1e-4f);
+    orbit->lookAtOffset = {0, 1.5f, 0};  // aims at the head, not the feet
+    Frame();
+    EXPECT_NEAR(
+        camera->WorldToViewportPoint(player->transform.position() + glm::vec3(0, 1.5f, 0)).y, 0.5f,
+        1e-4f);
     EXPECT_THROW(orbit->GetRig(3), std::out_of_range);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/device/log.h"
 #include "platform/device/trace.h"
 #include "platform/scene/lifecycle.h"
+#include "platform/scene/math.h"
 
 namespace engine {
 
@@ -64,11 +65,9 @@ std::shared_ptr<const Template> parseFile(const std::string& key, const std::str
     return t;
 }
 
-// Euler angles in degrees, applied as yaw (y), then pitch (x), then roll (z).
+// Euler angles in degrees, in the world frame's convention (math.h).
 glm::quat eulerDegrees(const glm::vec3& e) {
-    glm::vec3 r = glm::radians(e);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return math::Euler(e);
 }
 
 class Builder {

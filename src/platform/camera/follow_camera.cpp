@@ -42,7 +42,6 @@ void FollowCamera::LoadFields(Fields& f) {
         f.error("damping", fmt::format("must not be negative, found {}", damping));
         damping = 0.0f;
     }
-    f.read("lookAtOffset", lookAtOffset);
 }
 
 }  // namespace engine

@@ -7,8 +7,7 @@
 // keeps its object's rotation.
 //
 // Template fields, besides those of VirtualCamera: "followOffset" [x, y, z] (default
-// [0, 8, -10]), "binding" ("world" or "lockToTarget", default world), "damping" (seconds),
-// "lookAtOffset" [x, y, z].
+// [0, 8, -10]), "binding" ("world" or "lockToTarget", default world), "damping" (seconds).
 #pragma once
 
 #include "platform/camera/virtual_camera.h"
@@ -20,7 +19,6 @@ class FollowCamera : public VirtualCamera {
     glm::vec3 followOffset{0.0f, 8.0f, -10.0f};
     CameraBinding binding = CameraBinding::World;
     float damping = 0.0f;
-    glm::vec3 lookAtOffset{0.0f};
 
     void LoadFields(Fields& f) override;
 

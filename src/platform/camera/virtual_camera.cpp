@@ -56,6 +56,7 @@ void VirtualCamera::LoadFields(Fields& f) {
     }
     f.readRef("follow", follow);
     f.readRef("lookAt", lookAt);
+    f.read("lookAtOffset", lookAtOffset);
 }
 
 void VirtualCamera::StepEnable() {

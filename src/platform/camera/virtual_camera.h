@@ -7,7 +7,7 @@
 // there, so its transform shows where it looks from.
 //
 // Template fields: "priority" (int, default 10), "fieldOfView" (degrees, 60), "follow" and
-// "lookAt" ("@path" of the targets).
+// "lookAt" ("@path" of the targets), "lookAtOffset" ([x, y, z] added to the aim point).
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,9 @@ class VirtualCamera : public Component {
   public:
     int priority = 10;
     float fieldOfView = 60.0f;
-    Ref<SceneObject> follow;  // the object the camera moves with
-    Ref<SceneObject> lookAt;  // the object the camera aims at
+    Ref<SceneObject> follow;       // the object the camera moves with
+    Ref<SceneObject> lookAt;       // the object the camera aims at
+    glm::vec3 lookAtOffset{0.0f};  // added to every aim point (a head above the feet)
 
     // The pose worked out at the last update.
     const CameraPose& pose() const { return pose_; }
