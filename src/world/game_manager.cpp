@@ -13,8 +13,10 @@
 #include "platform/camera/follow_camera.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/log.h"
+#include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/ui_manager.h"
 #include "world/level.h"
 #include "world/player.h"
 
@@ -28,11 +30,6 @@
 #if __has_include("shell/guide.h")
 #include "shell/guide.h"
 #define TALKISLE_WITH_GUIDE 1
-#endif
-#if __has_include("platform/input/on_screen_joystick.h")
-#include "platform/input/on_screen_joystick.h"
-#include "shell/ui_manager.h"
-#define TALKISLE_WITH_JOYSTICK 1
 #endif
 
 TALKISLE_COMPONENT(GameManager);
@@ -48,10 +45,8 @@ constexpr const char* kFollowCamChild = "FollowCam";
         [] { return GameManager::Inst()->joystick() != nullptr; },
         [] { GameManager::Inst()->OnCreate_joystick(); },
         [] {
-#ifdef TALKISLE_WITH_JOYSTICK
             if (engine::OnScreenJoystick* stick = GameManager::Inst()->joystick())
                 engine::Destroy(&stick->object());
-#endif
         },
     });
     return true;
@@ -155,7 +150,6 @@ void GameManager::OnCreateGuide() {
 }
 
 void GameManager::OnCreate_joystick() {
-#ifdef TALKISLE_WITH_JOYSTICK
     engine::SceneObject* layer = UiManager::Inst()->tmJoystic();
     engine::SceneObject* copy = engine::TemplateStore::Copy("Joystick", layer);
     if (!copy) {
@@ -164,7 +158,6 @@ void GameManager::OnCreate_joystick() {
     }
     _joystick = copy->GetComponentInChildren<engine::OnScreenJoystick>();
     if (!_joystick) engine::Log::Error("templates/Joystick.json: no OnScreenJoystick in it");
-#endif
 }
 
 void GameManager::OnSetCamTarget(engine::SceneObject* camTarget) {

@@ -5,6 +5,7 @@
 #include "core/user_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
+#include "platform/input/on_screen_joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/math.h"
 #include "platform/scene/scene_object.h"
@@ -26,10 +27,6 @@
 #include "platform/camera/camera.h"
 #include "world/input_manager.h"
 #define TALKISLE_WITH_TOUCH 1
-#endif
-#if __has_include("platform/input/on_screen_joystick.h")
-#include "platform/input/on_screen_joystick.h"
-#define TALKISLE_WITH_JOYSTICK 1
 #endif
 
 TALKISLE_COMPONENT(Player);
@@ -114,10 +111,8 @@ engine::Sequence Player::OnMove_toTouchPoint(glm::vec3 touchPoint) {
 
 engine::Sequence Player::OnMove_byJoystick() {
     while (_state == eState::Move) {
-#ifdef TALKISLE_WITH_JOYSTICK
         engine::OnScreenJoystick* stick = GameManager::Inst()->joystick();
         _input = stick ? glm::vec3(stick->Horizontal(), 0.0f, stick->Vertical()) : glm::vec3(0.0f);
-#endif
         // The stick steers in world axes: right is +x, up is +z, whatever the camera shows.
         if (engine::math::SqrLength(_input) >= 1e-10f) TurnTowards(_input);
         co_await engine::NextFrame();
@@ -143,12 +138,10 @@ void Player::StepContact(engine::Collider& other) {
     state(eState::Interview);
     _targetNpc = npc;
     gm->contactNpc = npc;
-#ifdef TALKISLE_WITH_JOYSTICK
     if (_moveByStickStarted && gm->joystick()) {
         gm->joystick()->OnStickUP();
         StopSequence(_moveByStick);
     }
-#endif
     // The run stops here; the marker is left to expire.
     StopSequence(_moveToTarget);
     const glm::vec3 toNpc = npc->transform().position() - transform().position();

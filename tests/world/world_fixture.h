@@ -27,12 +27,16 @@ class WorldFixture : public EngineFixture {
     // The in-game scene's cameras: the main camera with its stack and brain, and the follow
     // camera the game flow points at the player.
     static void AddSceneCameras() {
+        AddSceneRoot("Cameras");
+        ASSERT_NE(engine::SceneManager::Find("Cameras/FollowCam"), nullptr);
+    }
+    // One root object of the in-game scene, as the scene file has it.
+    static void AddSceneRoot(const std::string& name) {
         auto scene = engine::TemplateStore::ParseScene("InGame");
         ASSERT_TRUE(scene) << "assets/scenes/InGame.json";
         for (const auto& root : scene->root["roots"])
-            if (root.value("name", "") == "Cameras")
-                engine::TemplateStore::Instantiate({"Cameras", scene->file, root});
-        ASSERT_NE(engine::SceneManager::Find("Cameras/FollowCam"), nullptr);
+            if (root.value("name", "") == name)
+                engine::TemplateStore::Instantiate({name, scene->file, root});
     }
 
     // Stores `level` in the profile and lets the game flow open it (its first frame runs).
