@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/assets/component_registry.h"
+#include "platform/camera/camera.h"
 #include "platform/device/log.h"
 #include "platform/device/screen.h"
 #include "platform/scene/scene_object.h"
@@ -13,12 +14,7 @@
 #include "world/game_manager.h"
 #include "world/player.h"
 
-// Parts that are still landing: without cameras the wipe centres on the screen, without the
-// guide no guide opens after a level change.
-#if __has_include("platform/camera/camera.h")
-#include "platform/camera/camera.h"
-#define TALKISLE_WITH_CAMERAS 1
-#endif
+// The guide is still landing; until it does no guide opens after a level change.
 #if __has_include("shell/guide.h")
 #include "shell/guide.h"
 #define TALKISLE_WITH_GUIDE 1
@@ -79,15 +75,12 @@ engine::Sequence ScreenTransition::OnAction(bool isStart) {
 
 void ScreenTransition::GetCharacterPosition() {
     glm::vec2 screen{_screen_w * 0.5f, _screen_h * 0.5f};
-#ifdef TALKISLE_WITH_CAMERAS
     engine::Camera* cam = GameManager::Inst()->mainCam();
     if (_goTarget && cam) {
         const glm::vec3 p =
             cam->WorldToScreenPoint(_goTarget->transform.position() + glm::vec3(0, 1, 0));
         screen = {p.x, p.y};
-    } else
-#endif
-    {
+    } else {
         engine::Log::Error(
             "ScreenTransition: no player or main camera; the wipe centres on the screen");
     }

@@ -2,16 +2,11 @@
 
 #include "core/tq_ui_base.h"
 #include "platform/assets/component_registry.h"
+#include "platform/camera/camera.h"
 #include "platform/device/log.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/screen_transition.h"
 #include "world/game_manager.h"
-
-// The cameras are still landing; until they do there is no blur to switch and no projection.
-#if __has_include("platform/camera/camera.h")
-#include "platform/camera/camera.h"
-#define TALKISLE_WITH_CAMERAS 1
-#endif
 
 void UiManager::StepEnable() {
     engine::SceneObject* canvas = engine::SceneManager::Find("Canvas");
@@ -29,15 +24,13 @@ void UiManager::StepEnable() {
             "ScreenTransition");
 }
 
-void UiManager::OnBlurCamActive([[maybe_unused]] bool _isOn) {
-#ifdef TALKISLE_WITH_CAMERAS
+void UiManager::OnBlurCamActive(bool _isOn) {
     engine::Camera* blur = GameManager::Inst()->blurCam();
     if (!blur) {
         engine::Log::Error("UiManager: the main camera has no blur camera in its stack");
         return;
     }
     blur->setEnabled(_isOn);
-#endif
 }
 
 void UiManager::OnHideHUD(bool infoHide) {
@@ -52,10 +45,8 @@ void UiManager::OnScreenTransition(bool isStart) {
     _screenTransition->OnActivate(isStart);
 }
 
-void UiManager::OnPositionToViewPortPoint([[maybe_unused]] engine::SceneObject* tmUi,
-                                          [[maybe_unused]] glm::vec3 tmPos,
-                                          [[maybe_unused]] bool ismainCam) {
-#ifdef TALKISLE_WITH_CAMERAS
+void UiManager::OnPositionToViewPortPoint(engine::SceneObject* tmUi, glm::vec3 tmPos,
+                                          bool ismainCam) {
     GameManager* gm = GameManager::Inst();
     engine::Camera* cam = ismainCam ? gm->mainCam() : gm->uiCam();
     auto* ui = tmUi ? tmUi->GetComponent<engine::RectTransform>() : nullptr;
@@ -64,7 +55,6 @@ void UiManager::OnPositionToViewPortPoint([[maybe_unused]] engine::SceneObject* 
     const glm::vec3 v = cam->WorldToViewportPoint(tmPos);
     const glm::vec2 size = canvasRect->size();
     ui->anchoredPosition = {v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f};
-#endif
 }
 
 void tq_ui::SwitchBlurOff() {
