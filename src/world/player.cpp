@@ -5,6 +5,7 @@
 #include "core/user_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
+#include "platform/camera/camera.h"
 #include "platform/input/on_screen_joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/math.h"
@@ -12,6 +13,7 @@
 #include "platform/time/clock.h"
 #include "shell/haptics.h"
 #include "world/game_manager.h"
+#include "world/input_manager.h"
 #include "world/npc.h"
 #include "world/reaction.h"
 #include "world/template_copy.h"
@@ -22,11 +24,6 @@
 #if __has_include("interview/select_talk.h")
 #include "interview/select_talk.h"
 #define TALKISLE_WITH_INTERVIEW 1
-#endif
-#if __has_include("platform/camera/camera.h") && __has_include("world/input_manager.h")
-#include "platform/camera/camera.h"
-#include "world/input_manager.h"
-#define TALKISLE_WITH_TOUCH 1
 #endif
 
 TALKISLE_COMPONENT(Player);
@@ -66,22 +63,17 @@ void Player::StepDisable() {
 }
 
 void Player::OnSet_moveTouch() {
-#ifdef TALKISLE_WITH_TOUCH
     InputManager::Inst()->OnStartTouch.Add(this, &Player::Move);
-#endif
 }
 
 void Player::OnDisable_moveTouch() {
     StopSequence(_moveToTarget);
-#ifdef TALKISLE_WITH_TOUCH
     InputManager::Inst()->OnStartTouch.Remove(this, &Player::Move);
-#endif
 }
 
 void Player::Move(glm::vec2 screenPosition, float /*time*/) {
     if (_state == eState::Interview) return;
     Haptics::Inst()->Impact(0);
-#ifdef TALKISLE_WITH_TOUCH
     engine::Camera* cam = GameManager::Inst()->mainCam();
     if (!cam) return;
     const engine::RaycastHit hit = engine::Physics::Raycast(
@@ -90,9 +82,6 @@ void Player::Move(glm::vec2 screenPosition, float /*time*/) {
     state(eState::Move);
     StopSequence(_moveToTarget);
     _moveToTarget = StartSequence(OnMove_toTouchPoint(hit.point));
-#else
-    (void)screenPosition;
-#endif
 }
 
 engine::Sequence Player::OnMove_toTouchPoint(glm::vec3 touchPoint) {
