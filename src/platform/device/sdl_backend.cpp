@@ -143,16 +143,19 @@ class WindowBackend final : public Backend {
             paced_ = true;
         }
         drawable_ = ctx_.drawableSize();
-        renderer_ = makeRenderer(ctx_, o, false, drawable_, error);
+        BackendOptions ro = o;
+        // Frames on a CPU rasteriser are slow enough without it; screenshots keep it.
+        if (GlRenderer::SoftwareContext()) ro.samples = 0;
+        renderer_ = makeRenderer(ctx_, ro, false, drawable_, error);
         if (!renderer_) return false;
         Renderers::Install(renderer_.get());
         Screen::SetSize(drawable_.x, drawable_.y);
-        Log::Info(fmt::format("window: {}x{} ({}x{} pixels) on {}, OpenGL {}, {}", w, h,
+        const std::string multisampling =
+            ro.samples > 0 ? fmt::format("{}x multisampling", ro.samples) : "no multisampling";
+        const char* pacing = uncapped_ ? "uncapped" : paced_ ? "paced by the clock" : "vsync";
+        Log::Info(fmt::format("window: {}x{} ({}x{} pixels) on {}, OpenGL {}, {}, {}", w, h,
                               drawable_.x, drawable_.y, SDL_GetCurrentVideoDriver(),
-                              ctx_.gles() ? "ES 3.0" : "3.3 core",
-                              uncapped_ ? "uncapped"
-                              : paced_  ? "paced by the clock"
-                                        : "vsync"));
+                              ctx_.gles() ? "ES 3.0" : "3.3 core", multisampling, pacing));
         frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = SDL_GetPerformanceCounter();
         return true;

@@ -114,7 +114,7 @@ struct GlRenderer::Impl {
     int width = 0, height = 0;
     int samples = 0;
 
-    GlProgram mesh, sky, blob, sea, copy, blur, ui;
+    GlProgram mesh, sky, blob, sea, flatSea, copy, blur, ui;
     struct {
         GLint viewProj, sunDir, sunColor, skyAmbient, groundAmbient, eye, fogColor, fog;
     } meshU{};
@@ -124,10 +124,11 @@ struct GlRenderer::Impl {
     struct {
         GLint viewProj, shadowColor;
     } blobU{};
-    struct {
+    // The detailed and the flat sea share names; the flat one lacks some (-1: not set).
+    struct SeaUniforms {
         GLint model, viewProj, time, wave, deep, shallow, foamColor, sunDir, sunColor, eye,
             fogColor, fog, centre, shoreCount, shoreA, shoreB;
-    } seaU{};
+    } seaU{}, flatSeaU{};
     struct {
         GLint texture, tint;
     } copyU{};
@@ -183,6 +184,7 @@ bool GlRenderer::Impl::buildPrograms(std::string& error) {
         !sky.Build("sky", es, kSkyVertex, kSkyFragment, error) ||
         !blob.Build("blob", es, kBlobVertex, kBlobFragment, error) ||
         !sea.Build("sea", es, kSeaVertex, kSeaFragment, error) ||
+        !flatSea.Build("flat sea", es, kSeaVertex, kFlatSeaFragment, error) ||
         !copy.Build("copy", es, kFullscreenVertex, kCopyFragment, error) ||
         !blur.Build("blur", es, kFullscreenVertex, kBlurFragment, error) ||
         !ui.Build("ui", es, kUiVertex, kUiFragment, error))
@@ -194,12 +196,17 @@ bool GlRenderer::Impl::buildPrograms(std::string& error) {
     skyU = {sky.uniform("uInvViewProj"), sky.uniform("uZenith"), sky.uniform("uHorizon"),
             sky.uniform("uSunDir"), sky.uniform("uSunColor")};
     blobU = {blob.uniform("uViewProj"), blob.uniform("uShadowColor")};
-    seaU = {sea.uniform("uModel"),     sea.uniform("uViewProj"),   sea.uniform("uTime"),
-            sea.uniform("uWave"),      sea.uniform("uDeep"),       sea.uniform("uShallow"),
-            sea.uniform("uFoamColor"), sea.uniform("uSunDir"),     sea.uniform("uSunColor"),
-            sea.uniform("uEye"),       sea.uniform("uFogColor"),   sea.uniform("uFog"),
-            sea.uniform("uCentre"),    sea.uniform("uShoreCount"), sea.uniform("uShoreA"),
-            sea.uniform("uShoreB")};
+    auto seaUniforms = [](const GlProgram& p) {
+        return SeaUniforms{
+            p.uniform("uModel"),     p.uniform("uViewProj"),   p.uniform("uTime"),
+            p.uniform("uWave"),      p.uniform("uDeep"),       p.uniform("uShallow"),
+            p.uniform("uFoamColor"), p.uniform("uSunDir"),     p.uniform("uSunColor"),
+            p.uniform("uEye"),       p.uniform("uFogColor"),   p.uniform("uFog"),
+            p.uniform("uCentre"),    p.uniform("uShoreCount"), p.uniform("uShoreA"),
+            p.uniform("uShoreB")};
+    };
+    seaU = seaUniforms(sea);
+    flatSeaU = seaUniforms(flatSea);
     copyU = {copy.uniform("uTexture"), copy.uniform("uTint")};
     blurU = {blur.uniform("uTexture"), blur.uniform("uStep")};
     uiU = {ui.uniform("uScreen"), ui.uniform("uAtlas")};
@@ -438,30 +445,31 @@ void GlRenderer::Impl::drawSeas(const glm::mat4& viewProj, const View& v) {
         shoreA[static_cast<size_t>(i)] = {s.centre.x, s.centre.y, s.halfSize.x, s.halfSize.y};
         shoreB[static_cast<size_t>(i)] = {s.axisX.x, s.axisX.y, s.round ? 1.0f : 0.0f, 0.0f};
     }
-    sea.use();
-    glUniformMatrix4fv(seaU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1f(seaU.time, static_cast<float>(std::fmod(Time::time(), 3600.0)));
-    glUniform3fv(seaU.sunDir, 1, glm::value_ptr(l.sunDirection));
-    glUniform3fv(seaU.sunColor, 1, glm::value_ptr(l.sunColor));
-    glUniform3fv(seaU.eye, 1, glm::value_ptr(v.eye));
-    glUniform3fv(seaU.fogColor, 1, glm::value_ptr(l.horizonColor));
-    glUniform2f(seaU.fog, l.fogStart, l.fogEnd);
     for (const SeaRenderer* s : drawList.seas) {
         const bool detailed = !s->flat;
+        const SeaUniforms& u = detailed ? seaU : flatSeaU;
+        (detailed ? sea : flatSea).use();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1f(u.time, static_cast<float>(std::fmod(Time::time(), 3600.0)));
+        glUniform3fv(u.sunDir, 1, glm::value_ptr(l.sunDirection));
+        glUniform3fv(u.sunColor, 1, glm::value_ptr(l.sunColor));
+        glUniform3fv(u.eye, 1, glm::value_ptr(v.eye));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(l.horizonColor));
+        glUniform2f(u.fog, l.fogStart, l.fogEnd);
         glm::mat4 model =
             glm::scale(s->transform().localToWorld(), glm::vec3(s->size.x, 1.0f, s->size.y));
         glm::vec3 centre = s->transform().position();
-        glUniformMatrix4fv(seaU.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniform3f(seaU.wave, detailed ? s->waveHeight : 0.0f, s->waveLength, s->waveSpeed);
-        glUniform3fv(seaU.deep, 1, glm::value_ptr(glm::vec3(s->deepColor)));
-        glUniform3fv(seaU.shallow, 1, glm::value_ptr(glm::vec3(s->shallowColor)));
-        glUniform3fv(seaU.foamColor, 1, glm::value_ptr(glm::vec3(s->foamColor)));
-        glUniform2f(seaU.centre, centre.x, centre.z);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniform3f(u.wave, detailed ? s->waveHeight : 0.0f, s->waveLength, s->waveSpeed);
+        glUniform3fv(u.deep, 1, glm::value_ptr(glm::vec3(s->deepColor)));
+        glUniform3fv(u.shallow, 1, glm::value_ptr(glm::vec3(s->shallowColor)));
+        glUniform3fv(u.foamColor, 1, glm::value_ptr(glm::vec3(s->foamColor)));
+        glUniform2f(u.centre, centre.x, centre.z);
         const int count = detailed && s->foam ? shoreCount : 0;
-        glUniform1i(seaU.shoreCount, count);
+        glUniform1i(u.shoreCount, count);
         if (count > 0) {
-            glUniform4fv(seaU.shoreA, count, glm::value_ptr(shoreA[0]));
-            glUniform4fv(seaU.shoreB, count, glm::value_ptr(shoreB[0]));
+            glUniform4fv(u.shoreA, count, glm::value_ptr(shoreA[0]));
+            glUniform4fv(u.shoreB, count, glm::value_ptr(shoreB[0]));
         }
         GridMesh& g = grid(detailed ? s->cells : 1);
         glBindVertexArray(g.vao);
@@ -499,18 +507,6 @@ void GlRenderer::Impl::drawScene(const View& v) {
     glClearColor(l.horizonColor.r, l.horizonColor.g, l.horizonColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky: behind everything, no depth.
-    sky.use();
-    glm::mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(skyU.zenith, 1, glm::value_ptr(l.zenithColor));
-    glUniform3fv(skyU.horizon, 1, glm::value_ptr(l.horizonColor));
-    glUniform3fv(skyU.sunDir, 1, glm::value_ptr(l.sunDirection));
-    glUniform3fv(skyU.sunColor, 1, glm::value_ptr(l.sunColor));
-    glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Meshes wind so cross(b - a, c - a) points outwards; the left-handed view turns that
@@ -522,6 +518,21 @@ void GlRenderer::Impl::drawScene(const View& v) {
     glDisable(GL_CULL_FACE);  // sea and blobs are single-sided sheets seen from above
     drawSeas(viewProj, v);
     drawBlobs(viewProj);
+    // Sky last among the opaque passes: it lies on the far plane, so only the pixels nothing
+    // covered run its shader.
+    sky.use();
+    glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyU.zenith, 1, glm::value_ptr(l.zenithColor));
+    glUniform3fv(skyU.horizon, 1, glm::value_ptr(l.horizonColor));
+    glUniform3fv(skyU.sunDir, 1, glm::value_ptr(l.sunDirection));
+    glUniform3fv(skyU.sunColor, 1, glm::value_ptr(l.sunColor));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     if (drawList.translucentCount() > 0) {
         glEnable(GL_BLEND);
@@ -641,6 +652,15 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() {
     if (&Renderers::Active() == this) Renderers::Install(nullptr);
     impl_->release();
+}
+
+bool GlRenderer::SoftwareContext() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 void GlRenderer::SetTargetSize(int width, int height) {

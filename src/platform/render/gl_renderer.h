@@ -36,6 +36,10 @@ class GlRenderer final : public Renderer {
     // The size of the target in pixels (the window's drawable size, or the offscreen size).
     void SetTargetSize(int width, int height);
 
+    // The current context rasterises on the CPU (Mesa's llvmpipe or softpipe, SwiftShader),
+    // where multisampling costs as much again as the whole frame.
+    static bool SoftwareContext();
+
     struct Impl;
 
   private:

@@ -215,6 +215,25 @@ void main() {
 }
 )";
 
+// The low-cost sea: still water in two tones, lighter towards the middle of the sea, and the
+// fog; a handful of operations a pixel.
+const char* const kFlatSeaFragment = R"(
+in vec3 vWorld;
+uniform vec3 uDeep;
+uniform vec3 uShallow;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec2 uCentre;
+out vec4 fragColor;
+void main() {
+    float nearCentre = 1.0 - smoothstep(8.0, 70.0, length(vWorld.xz - uCentre));
+    vec3 water = mix(uDeep, uShallow, 0.3 + 0.45 * nearCentre);
+    float fog = smoothstep(uFog.x, uFog.y, length(uEye - vWorld));
+    fragColor = vec4(mix(water, uFogColor, fog), 1.0);
+}
+)";
+
 // ---- full-screen passes: composite and blur ------------------------------------------------
 const char* const kFullscreenVertex = R"(
 out vec2 vUv;

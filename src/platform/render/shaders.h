@@ -15,6 +15,7 @@ extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
 extern const char* const kSeaVertex;
 extern const char* const kSeaFragment;
+extern const char* const kFlatSeaFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kCopyFragment;
 extern const char* const kBlurFragment;
