@@ -8,7 +8,9 @@
 #include "../ui/ui_fixture.h"
 #include "display.h"
 #include "platform/device/backend.h"
+#include "platform/device/screen.h"
 #include "platform/input/pointer.h"
+#include "platform/render/renderer.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/input_field.h"
@@ -167,6 +169,24 @@ TEST_F(WindowBackendTest, TypedTextReachesTheFocusedInputField) {
     EXPECT_FALSE(field->isFocused()) << "Enter ends the edit";
     backend->RunFrame();
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(WindowBackendTest, ResizingTheWindowResizesTheScreenAndTheFrames) {
+    SDL_Window* w = SDL_GL_GetCurrentWindow();
+    SDL_SetWindowSize(w, 320, 400);
+    glm::ivec2 now{0};
+    for (int i = 0; i < 50 && Screen::width() == drawable.x; ++i) {
+        backend->RunFrame();
+        SDL_Delay(10);
+    }
+    SDL_GL_GetDrawableSize(w, &now.x, &now.y);
+    ASSERT_NE(now, drawable) << "the window server did not resize the window";
+    EXPECT_EQ(Screen::width(), now.x);
+    EXPECT_EQ(Screen::height(), now.y);
+    Picture frame;
+    ASSERT_TRUE(backend->renderer()->ReadFrame(frame));
+    EXPECT_EQ(frame.width, now.x) << "the renderer draws at the new size";
+    EXPECT_EQ(frame.height, now.y);
 }
 
 TEST_F(WindowBackendTest, ClosingTheWindowEndsTheRun) {
