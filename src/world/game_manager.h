@@ -88,6 +88,9 @@ private:
     engine::Sequence OnCountingLikes(int likesGot);
     void CaptureConversationLayout();
     void ClearConversation();
+    // The player and the person of the interview; an error naming what is missing otherwise.
+    Player& RequirePc() const;
+    Npc& RequireContactNpc() const;
 
     eState _state = eState::None;
     engine::Ref<engine::Camera> _mainCam;

@@ -1,0 +1,42 @@
+#include "interview/my_likes.h"
+
+#include <fmt/format.h>
+
+#include "core/user_manager.h"
+#include "interview/window_copy.h"
+#include "platform/animation/animator.h"
+#include "platform/assets/component_registry.h"
+#include "platform/ui/label.h"
+#include "shell/haptics.h"
+#include "shell/ui_manager.h"
+
+TALKISLE_COMPONENT(MyLikes);
+
+namespace {
+constexpr const char* kKey = "UI/Likes";
+}
+
+MyLikes* MyLikes::OnCreate() {
+    engine::SceneObject& parent = interview::FindWindowParent(UiManager::Inst()->tmHud.get(), "HUD", "Like", kKey);
+    return &interview::CopyWindow<MyLikes>(kKey, parent);
+}
+
+void MyLikes::StepEnable() {
+    TQUIBase<MyLikes>::StepEnable();
+    _text = object().GetComponentInChildren<engine::Label>();
+    _ani = object().GetComponent<engine::Animator>();
+    _curLikes = UserManager::Inst()->MyLikes();
+}
+
+void MyLikes::StepFirstFrame() { UpdateMyLikes(false); }
+
+void MyLikes::UpdateMyLikes(bool update) {
+    if (update) {
+        ++_curLikes;
+        if (_ani) _ani->SetTrigger("updateLikes");
+        Haptics::Inst()->Impact(1);
+    }
+    if (_text) _text->setText(fmt::format("{}", _curLikes));
+}
+
+void MyLikes::OnDisplay(bool display) { object().SetActive(display); }

@@ -1,0 +1,208 @@
+// A headless in-game stage for interview scenarios: the UI root with its HUD and popup layers
+// and the conversation view, the profile, the likes counter, a player and one person in
+// contact, over the real templates and dialogue tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/user_manager.h"
+#include "data/csv_manager.h"
+#include "interview/interview_result.h"
+#include "interview/my_likes.h"
+#include "interview/npc_like.h"
+#include "interview/select_talk.h"
+#include "interview/talking.h"
+#include "platform/assets/template_store.h"
+#include "platform/device/log.h"
+#include "platform/device/screen.h"
+#include "platform/input/pointer.h"
+#include "platform/scene/scene.h"
+#include "platform/time/clock.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "shell/ui_manager.h"
+#include "test_support/engine_fixture.h"
+#include "world/game_manager.h"
+#include "world/level.h"
+#include "world/npc.h"
+#include "world/player.h"
+
+// The conversation view as the in-game scene lays it out: bubbles 150 high, 20 apart, below a
+// top padding of 20, in content as high as its 820-unit viewport.
+inline const char* kInterviewCanvas = R"({
+  "name": "Canvas", "layer": 5, "rect": {},
+  "components": [ { "type": "Canvas" } ],
+  "children": [
+    { "name": "HUD", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+      "children": [
+        { "name": "Likeable", "rect": { "anchor": [0.5, 1], "pivot": [0.5, 1], "pos": [0, -150], "size": [720, 120] } },
+        { "name": "Like", "rect": { "anchor": [0, 1], "pivot": [0, 1], "pos": [40, -40], "size": [280, 104] } } ] },
+    { "name": "Popup", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+      "children": [
+        { "name": "Scroll View",
+          "rect": { "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "pos": [0, 820], "size": [-40, 820] },
+          "components": [ { "type": "Image", "color": "#00000000" }, { "type": "ScrollView", "inertia": false } ],
+          "children": [
+            { "name": "Viewport", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+              "children": [
+                { "name": "Content", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 820] },
+                  "children": [
+                    { "name": "Conversation", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+                      "components": [ { "type": "GridLayoutGroup", "cellSize": [1000, 150], "spacing": [0, 20],
+                                        "constraint": "fixedColumnCount", "constraintCount": 1,
+                                        "childAlignment": "upperCenter", "padding": [0, 0, 20, 0] } ] } ] } ] } ] } ] },
+    { "name": "Joystick", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] } } ]
+})";
+
+class InterviewFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::Screen::SetSize(1080, 1920);
+        std::string error;
+        auto json = engine::TemplateStore::ParseJson(kInterviewCanvas, "interview canvas", error);
+        ASSERT_TRUE(json) << error;
+        engine::TemplateStore::Instantiate(engine::Template{"Canvas", "interview canvas", *json});
+        UiManager::Inst();
+        game = GameManager::Inst();
+        csv = CsvManager::Inst();
+        likes = MyLikes::OnCreate();
+
+        auto* lv = engine::SceneManager::Active().CreateObject("Level");
+        level = lv->AddComponent<Level>();
+        auto* pc = engine::SceneManager::Active().CreateObject("Player");
+        player = pc->AddComponent<Player>();
+        auto* person = engine::SceneManager::Active().CreateObject("Npc");
+        npc = person->AddComponent<Npc>();
+        game->Pc = player;
+        Frame();
+    }
+
+    void TearDown() override {
+        // What the game reported, to see why a scenario failed.
+        if (HasFailure())
+            for (const auto& line : engine::Log::Recent()) std::cerr << "log: " << line << "\n";
+        EngineFixture::TearDown();
+    }
+
+    // What the player character does on contact: the person in contact, the interview camera
+    // and meter on, then the greeting picker.
+    SelectTalk* StartInterview(float likeable) {
+        npc->likeable(likeable);
+        game->contactNpc = npc;
+        game->ActiveInterviewCam(true);
+        SelectTalk* picker = SelectTalk::OnCreate(true);
+        Frame();
+        return picker;
+    }
+
+    // The profile's stored total, as loaded at the start of a run.
+    void SetProfileLikes(int total) {
+        UserManager::Inst()->MyLikes(total);
+        UserManager::Inst()->isChanged = false;
+    }
+    // Another person standing in the level.
+    Npc* NewPerson() {
+        auto* o = engine::SceneManager::Active().CreateObject("Npc");
+        return o->AddComponent<Npc>();
+    }
+    void SetLevelPeople(int count) { level->npcCount = count; }
+
+    // A tap on the middle of a button, pressed in one frame and released in the next; returns
+    // the time of the frame that handled the click.
+    double Tap(engine::Button* button) {
+        EXPECT_NE(button, nullptr);
+        if (!button) return engine::Time::time();
+        const engine::Rect r = button->object().GetComponent<engine::RectTransform>()->screenRect();
+        const glm::vec2 at = r.center();
+        engine::Pointers::Press(engine::PointerDevice::Touch, at);
+        Frame();
+        engine::Pointers::Release(engine::PointerDevice::Touch, at);
+        Frame();
+        return engine::Time::time();
+    }
+
+    // Runs frames until `done` holds (at most `limit` seconds); the time it first held, or -1.
+    double RunUntil(const std::function<bool()>& done, double limit = 10.0) {
+        const double end = engine::Time::time() + limit;
+        while (engine::Time::time() < end) {
+            if (done()) return engine::Time::time();
+            Frame();
+        }
+        return done() ? engine::Time::time() : -1.0;
+    }
+
+    // The bubbles under the conversation node, in order, as (talker template, text).
+    struct Bubble {
+        std::string name;
+        std::string text;
+    };
+    std::vector<Bubble> Bubbles() const {
+        std::vector<Bubble> out;
+        engine::SceneObject* conv = engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation");
+        if (!conv) return out;
+        for (const auto& child : conv->children()) {
+            if (child->destroyPending()) continue;
+            auto* label = child->GetComponentInChildren<engine::Label>();
+            out.push_back({child->name, label ? label->text() : ""});
+        }
+        return out;
+    }
+
+    static std::string ButtonText(engine::Button* b) {
+        auto* label = b ? b->object().GetComponentInChildren<engine::Label>() : nullptr;
+        return label ? label->text() : "";
+    }
+    static engine::RectTransform* ScrollViewRect() {
+        auto* o = engine::SceneManager::Find("Canvas/Popup/Scroll View");
+        return o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    }
+    static engine::RectTransform* ContentRect() {
+        auto* o = engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content");
+        return o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    }
+
+    GameManager* game = nullptr;
+    CsvManager* csv = nullptr;
+    MyLikes* likes = nullptr;
+    Level* level = nullptr;
+    Player* player = nullptr;
+    Npc* npc = nullptr;
+};
+
+// Dialogue-table look-ups the scenarios check against.
+struct Tables {
+    CsvManager& csv;
+    std::string Say(int id) const { return csv.GetSayData(id).Say(); }
+    // The say id whose text is `text` among `ids`, or -1.
+    int IdOf(const std::string& text, const std::vector<int>& ids) const {
+        for (int id : ids)
+            if (Say(id) == text) return id;
+        return -1;
+    }
+    std::vector<int> Greetings() const {
+        std::vector<int> ids;
+        for (int i = 0; i < csv.csvGreeding().TalkCount(); ++i) ids.push_back(csv.GetGreedingData(i).SayID());
+        return ids;
+    }
+    std::vector<int> Answers(int said) const {
+        const AnswerData& a = csv.GetAnswerData(said);
+        return {a.A1(), a.A2(), a.A3()};
+    }
+    std::vector<int> Questions(int answer) const {
+        const QuestionData& q = csv.GetQuestionData(answer);
+        return {q.Q1(), q.Q2(), q.Q3()};
+    }
+    std::vector<std::string> Jobs() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < csv.csvJob().TalkCount(); ++i) out.push_back(csv.GetJobData(i).stJob());
+        return out;
+    }
+};

@@ -1,0 +1,306 @@
+// Whole interviews on the headless engine over the real templates and tables: the exchange
+// timings, the final decision, the final-question button, the result window and collecting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/tq_config.h"
+#include "interview_fixture.h"
+#include "platform/device/stored_settings.h"
+#include "platform/animation/animator.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+class InterviewFlowTest : public InterviewFixture {
+protected:
+    Tables tables() const { return Tables{*csv}; }
+
+    engine::Button* PickerButton(size_t i) {
+        SelectTalk* picker = SelectTalk::Inst();
+        return picker && i < picker->BtnList.size() ? picker->BtnList[i].get() : nullptr;
+    }
+    bool FinalButtonShown() {
+        engine::Button* b = PickerButton(2);
+        return b && b->object().activeSelf();
+    }
+    size_t BubbleCount() { return Bubbles().size(); }
+
+    // Picks choice `i` of the open picker and waits for the next picker.
+    void PickAndWait(size_t i) {
+        Tap(PickerButton(i));
+        ASSERT_GT(RunUntil([] { return SelectTalk::Inst() != nullptr; }), 0.0);
+        Frame();
+    }
+    // Picks lines until the final question is offered.
+    void PickUntilFinal() {
+        while (!FinalButtonShown() && !HasFailure()) PickAndWait(0);
+    }
+    engine::Button* CollectButton() {
+        InterviewResult* r = InterviewResult::Inst();
+        return r ? r->object().GetComponentInChildren<engine::Button>(true) : nullptr;
+    }
+    // Asks the final question and waits until the collect button shows.
+    void FinishWithLiking(float liking) {
+        PickUntilFinal();
+        npc->likeable(liking);
+        Tap(PickerButton(2));
+        ASSERT_GT(RunUntil([this] { return CollectButton() != nullptr; }), 0.0);
+        ASSERT_GT(RunUntil([this] { return CollectButton()->object().activeInHierarchy(); }), 0.0);
+    }
+};
+
+TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
+    ASSERT_NE(StartInterview(4), nullptr);
+    EXPECT_NE(NpcLike::Inst(), nullptr);
+    EXPECT_EQ(game->talkCnt, 1);
+    EXPECT_FALSE(FinalButtonShown());
+    EXPECT_FALSE(likes->object().activeSelf()) << "the picker hides the likes counter";
+
+    // Greeting: both offers are greeting lines.
+    const std::vector<int> greetings = tables().Greetings();
+    const int greeting = tables().IdOf(ButtonText(PickerButton(0)), greetings);
+    ASSERT_GE(greeting, 0) << ButtonText(PickerButton(0));
+    EXPECT_GE(tables().IdOf(ButtonText(PickerButton(1)), greetings), 0);
+
+    float liking = 4;
+    int said = greeting;
+    for (int exchange = 0; exchange < 2; ++exchange) {
+        const size_t before = BubbleCount();
+        const double picked = Tap(PickerButton(0));
+        ASSERT_EQ(BubbleCount(), before + 1);
+        EXPECT_EQ(Bubbles().back().name, "Talking (Pc)");
+        EXPECT_EQ(Bubbles().back().text, tables().Say(said));
+        Frame();
+        EXPECT_EQ(SelectTalk::Inst(), nullptr) << "the picker closes after a pick";
+
+        // Half a second later: the liking, the meter's face and the answer.
+        const double answered = RunUntil([&] { return BubbleCount() == before + 2; });
+        EXPECT_NEAR(answered - picked, 0.5, kEps);
+        const int like = csv->GetSayData(said).nLike();
+        liking = std::clamp(liking + static_cast<float>(like), 0.0f, TQConfig::MaxLikeable);
+        EXPECT_EQ(npc->likeable(), liking);
+        EXPECT_EQ(Bubbles().back().name, "Talking (Npc)");
+        const int answer = tables().IdOf(Bubbles().back().text, tables().Answers(said));
+        ASSERT_GE(answer, 0) << Bubbles().back().text;
+        auto* face = NpcLike::Inst()->object().GetComponentInChildren<engine::Animator>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->currentStateName(), like > 0 ? "Smile" : "Sad");
+
+        // A second after the pick: the next picker with two of the answer's follow-ups.
+        const double reopened = RunUntil([] { return SelectTalk::Inst() != nullptr; });
+        EXPECT_NEAR(reopened - picked, 1.0, kEps);
+        Frame();
+        const std::vector<int> offered = tables().Questions(answer);
+        const int first = tables().IdOf(ButtonText(PickerButton(0)), offered);
+        const int second = tables().IdOf(ButtonText(PickerButton(1)), offered);
+        EXPECT_GE(first, 0);
+        EXPECT_GE(second, 0);
+        EXPECT_EQ(game->questionID[0], first);
+        EXPECT_EQ(game->questionID[1], second);
+        said = first;
+    }
+    ASSERT_TRUE(FinalButtonShown());
+    EXPECT_EQ(ButtonText(PickerButton(2)), TQConfig::FinalQ);
+
+    // The final question with a liking of 5: a job, then the result window.
+    npc->likeable(5);
+    const size_t before = BubbleCount();
+    const double asked = Tap(PickerButton(2));
+    EXPECT_EQ(Bubbles().back().text, TQConfig::FinalQ);
+    const double replied = RunUntil([&] { return BubbleCount() == before + 2; });
+    EXPECT_NEAR(replied - asked, 0.5, kEps);
+    const auto jobs = tables().Jobs();
+    EXPECT_NE(std::find(jobs.begin(), jobs.end(), Bubbles().back().text), jobs.end()) << Bubbles().back().text;
+
+    const double resulted = RunUntil([] { return InterviewResult::Inst() != nullptr; });
+    EXPECT_NEAR(resulted - asked, 2.5, kEps);
+    EXPECT_EQ(game->state(), GameManager::eState::FinishInterview);
+    EXPECT_FLOAT_EQ(game->interviewResult, 0.5f);
+    EXPECT_EQ(game->talkCnt, 0);
+    EXPECT_EQ(ScrollViewRect()->anchoredPosition.y, 820 - 250);
+    EXPECT_EQ(ScrollViewRect()->sizeDelta.y, 820 + 500);
+    Frame();
+    EXPECT_EQ(NpcLike::Inst(), nullptr) << "the meter closes with the interview camera";
+
+    // Five stars, 0.25 s apart from the window's first frame; then the collect button.
+    const double collectable = RunUntil([this] { return CollectButton()->object().activeInHierarchy(); });
+    EXPECT_NEAR(collectable - resulted, kStep + 1.25, kEps);
+    InterviewResult* result = InterviewResult::Inst();
+    EXPECT_EQ(result->object().FindChild("Text (msg)")->GetComponent<engine::Label>()->text(), "You got 2 likes.");
+    EXPECT_EQ(result->object().GetComponentInChildren<engine::Label>()->text(), "You can do better!");
+
+    const double collected = Tap(CollectButton());
+    EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), 2) << "saved at the click";
+    ASSERT_TRUE(likes->object().activeSelf());
+    EXPECT_EQ(likes->object().GetComponentInChildren<engine::Label>()->text(), "1");
+    EXPECT_FALSE(npc->object().activeSelf()) << "the person leaves";
+    EXPECT_EQ(game->state(), GameManager::eState::None);
+    EXPECT_EQ(player->state(), Player::eState::Idle);
+    Frame();
+    EXPECT_TRUE(Bubbles().empty());
+    EXPECT_EQ(ContentRect()->anchoredPosition, glm::vec2(0, 0));
+    EXPECT_EQ(ContentRect()->sizeDelta, glm::vec2(0, 820));
+    EXPECT_EQ(ScrollViewRect()->anchoredPosition, glm::vec2(0, 820));
+    EXPECT_EQ(ScrollViewRect()->sizeDelta, glm::vec2(-40, 820));
+    const double second = RunUntil([this] { return likes->object().GetComponentInChildren<engine::Label>()->text() == "2"; });
+    EXPECT_NEAR(second - collected, 0.3, kEps);
+}
+
+}  // namespace
+
+namespace {
+
+// The final decision: a liking above 4 of 10 names a job, anything else is a burst of symbols
+// in the refusal colours.
+struct FinalCase {
+    float liking;
+    bool job;
+};
+class FinalDecisionTest : public InterviewFlowTest, public ::testing::WithParamInterface<FinalCase> {};
+
+TEST_P(FinalDecisionTest, LikingAboveFourNamesAJob) {
+    StartInterview(4);
+    PickUntilFinal();
+    npc->likeable(GetParam().liking);
+    const size_t before = BubbleCount();
+    Tap(PickerButton(2));
+    ASSERT_GT(RunUntil([&] { return BubbleCount() == before + 2; }), 0.0);
+    const std::string reply = Bubbles().back().text;
+    auto* bubble = engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation")->children().back().get();
+    auto* frame = bubble->GetComponentInChildren<engine::Image>();
+    auto* label = bubble->GetComponentInChildren<engine::Label>();
+    const auto jobs = tables().Jobs();
+    if (GetParam().job) {
+        EXPECT_NE(std::find(jobs.begin(), jobs.end(), reply), jobs.end()) << reply;
+        EXPECT_NE(frame->color.bytes(), (engine::Color::RGBA8{232, 65, 29, 255}));
+    } else {
+        EXPECT_EQ(reply, "@(*$&@!(*$!*&!");
+        EXPECT_EQ(frame->color.bytes(), (engine::Color::RGBA8{232, 65, 29, 255}));
+        EXPECT_EQ(label->color, engine::Color::White());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Likings, FinalDecisionTest,
+                         ::testing::Values(FinalCase{0, false}, FinalCase{4, false}, FinalCase{5, true},
+                                           FinalCase{10, true}));
+
+TEST_F(InterviewFlowTest, TheFinalQuestionIsOfferedFromTheThirdPickerOn) {
+    StartInterview(5);
+    EXPECT_FALSE(FinalButtonShown());
+    PickAndWait(0);
+    EXPECT_FALSE(FinalButtonShown());
+    for (int picker = 3; picker <= 5; ++picker) {
+        PickAndWait(1);
+        EXPECT_EQ(game->talkCnt, picker);
+        EXPECT_TRUE(FinalButtonShown()) << "picker " << picker;
+    }
+    Tap(PickerButton(2));
+    ASSERT_GT(RunUntil([this] { return CollectButton() && CollectButton()->object().activeInHierarchy(); }), 0.0);
+    EXPECT_EQ(game->talkCnt, 0);
+    Tap(CollectButton());
+
+    // The next interview starts counting afresh.
+    npc = NewPerson();
+    StartInterview(4);
+    EXPECT_EQ(game->talkCnt, 1);
+    EXPECT_FALSE(FinalButtonShown());
+}
+
+TEST_F(InterviewFlowTest, LikesAreCountedOnePerStepAndSavedAtTheClick) {
+    SetProfileLikes(10);
+    StartInterview(4);
+    FinishWithLiking(10);
+    InterviewResult* result = InterviewResult::Inst();
+    EXPECT_EQ(result->object().FindChild("Text (msg)")->GetComponent<engine::Label>()->text(), "You got 5 likes.");
+    const auto& praise = result->msg;
+    EXPECT_GE(praise.size(), 5u);
+    const std::string verdict = result->object().GetComponentInChildren<engine::Label>()->text();
+    EXPECT_NE(std::find(praise.begin(), praise.end(), verdict), praise.end()) << verdict;
+
+    const double collected = Tap(CollectButton());
+    EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), 15);
+    EXPECT_EQ(UserManager::Inst()->MyLikes(), 15);
+    auto shown = [this] { return likes->object().GetComponentInChildren<engine::Label>()->text(); };
+    EXPECT_EQ(shown(), "11");
+    for (int n = 12; n <= 15; ++n) {
+        const double at = RunUntil([&] { return shown() == std::to_string(n); });
+        EXPECT_NEAR(at - collected, 0.3 * (n - 11), kEps) << n;
+    }
+    Advance(1.0);
+    EXPECT_EQ(shown(), "15");
+}
+
+TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {
+    SetLevelPeople(3);
+    for (int person = 1; person <= 3; ++person) {
+        if (person > 1) npc = NewPerson();
+        StartInterview(4);
+        FinishWithLiking(7);  // 4 likes
+        const double collected = Tap(CollectButton());
+        if (person < 3) {
+            Advance(2.0);
+            EXPECT_EQ(UiManager::Inst()->transitions, 0) << "after person " << person;
+        } else {
+            const double closed = RunUntil([] { return UiManager::Inst()->transitions > 0; });
+            EXPECT_NEAR(closed - collected, 4 * 0.3, kEps);
+            EXPECT_FALSE(UiManager::Inst()->lastTransition) << "the closing wipe";
+        }
+    }
+}
+
+TEST_F(InterviewFlowTest, NoLikesShowTheCounterAndCheckTheLevelAtOnce) {
+    StartInterview(1);
+    FinishWithLiking(1);
+    EXPECT_EQ(InterviewResult::Inst()->object().GetComponentInChildren<engine::Label>()->text(), "You can do better!");
+    Tap(CollectButton());
+    EXPECT_TRUE(likes->object().activeSelf());
+    EXPECT_EQ(UiManager::Inst()->transitions, 1);
+    EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), -1) << "nothing changed, nothing written";
+}
+
+TEST_F(InterviewFlowTest, ClearingTheContactEndsTheExchangeInFlight) {
+    StartInterview(4);
+    Tap(PickerButton(0));
+    ASSERT_EQ(BubbleCount(), 1u);
+    game->contactNpc = nullptr;
+    Advance(2.0);
+    EXPECT_EQ(BubbleCount(), 1u) << "no answer";
+    EXPECT_EQ(SelectTalk::Inst(), nullptr) << "no next picker";
+    EXPECT_EQ(npc->likeable(), 4);
+}
+
+TEST_F(InterviewFlowTest, ABrokenLinkStopsTheInterviewWithAMessage) {
+    StartInterview(4);
+    game->curTalk_id = 0;
+    EXPECT_THROW(game->OnCreateTalking(0, csv->csvSay().TalkCount()), std::out_of_range);
+    EXPECT_THROW(game->OnCreateTalking(7, 0), std::invalid_argument);
+}
+
+// Likes got from the final liking: liking / 10 / 0.2 in single precision, halves to even.
+TEST(InterviewResultLikes, FollowTheFinalLiking) {
+    const int expected[11] = {0, 0, 1, 2, 2, 2, 3, 4, 4, 4, 5};
+    for (int liking = 0; liking <= 10; ++liking)
+        EXPECT_EQ(InterviewResult::LikesFor(static_cast<float>(liking) / TQConfig::MaxLikeable), expected[liking])
+            << "liking " << liking;
+}
+
+TEST_F(InterviewFlowTest, StarsLightOneByOneAndTheRestStayDark) {
+    StartInterview(4);
+    PickUntilFinal();
+    const int64_t vibrationsBefore = engine::Vibration::Count();
+    FinishWithLiking(7);
+    InterviewResult* result = InterviewResult::Inst();
+    auto stars = result->object().FindChild("Star")->GetComponentsInChildren<engine::Image>();
+    ASSERT_EQ(stars.size(), 5u);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        EXPECT_TRUE(stars[i]->object().activeSelf());
+        const bool lit = i < 4;
+        EXPECT_EQ(stars[i]->color == engine::Color(0, 0, 0, 0.5f), !lit) << "star " << i;
+    }
+    EXPECT_EQ(engine::Vibration::Count() - vibrationsBefore, 4) << "one per lit star";
+}
+
+}  // namespace
