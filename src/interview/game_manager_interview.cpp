@@ -26,7 +26,7 @@
 
 namespace {
 constexpr const char* kRefusal = "@(*$&@!(*$!*&!";
-constexpr float kAnswerDelay = 0.5f;      // pick -> liking, answer; answer -> next picker
+constexpr float kAnswerDelay = 0.5f;       // pick -> liking, answer; answer -> next picker
 constexpr float kFinalAnswerDelay = 0.5f;  // final question -> final answer
 constexpr float kResultDelay = 2.0f;       // final answer -> result window
 constexpr float kLikeStep = 0.3f;          // one like counted per step
@@ -35,7 +35,8 @@ constexpr float kResultLower = 250.0f;
 constexpr float kResultTaller = 500.0f;
 
 Talking::eTalker Talker(int eTalker) {
-    if (eTalker != static_cast<int>(Talking::eTalker::Pc) && eTalker != static_cast<int>(Talking::eTalker::Npc))
+    if (eTalker != static_cast<int>(Talking::eTalker::Pc) &&
+        eTalker != static_cast<int>(Talking::eTalker::Npc))
         throw std::invalid_argument(fmt::format("GameManager: unknown talker {}", eTalker));
     return static_cast<Talking::eTalker>(eTalker);
 }
@@ -52,7 +53,8 @@ Player& GameManager::RequirePc() const {
 }
 
 Npc& GameManager::RequireContactNpc() const {
-    if (!contactNpc) throw std::runtime_error("GameManager: the interview has no person in contact");
+    if (!contactNpc)
+        throw std::runtime_error("GameManager: the interview has no person in contact");
     return *contactNpc;
 }
 
@@ -100,7 +102,8 @@ void GameManager::OnCreateTalking(int eTalker, [[maybe_unused]] const std::strin
 }
 
 void GameManager::OnNpcDecide() {
-    const bool positive = _interviewSuccessMin < RequireContactNpc().likeable() / TQConfig::MaxLikeable;
+    const bool positive =
+        _interviewSuccessMin < RequireContactNpc().likeable() / TQConfig::MaxLikeable;
     if (positive) curTalk_id = engine::Random::Range(0, CsvManager::Inst()->csvJob().TalkCount());
     StartSequence(OnDisplay_FinalAnswer(positive));
 }
@@ -181,7 +184,8 @@ void GameManager::ActiveInterviewCam(bool act) {
     engine::OrbitCamera* cam = interviewCam();
     if (cam) cam->setEnabled(act);
     if (_camBrain)
-        _camBrain->defaultBlend = act ? engine::CameraBrain::Blend::Cut : engine::CameraBrain::Blend::EaseInOut;
+        _camBrain->defaultBlend =
+            act ? engine::CameraBrain::Blend::Cut : engine::CameraBrain::Blend::EaseInOut;
     if (act) {
         Npc& npc = RequireContactNpc();
         if (cam) cam->rigs[1].lookAt = engine::Ref<engine::SceneObject>(&npc.object());
@@ -198,7 +202,7 @@ void GameManager::OnAdjustCam(float pcRotY) {
 }
 
 void GameManager::CaptureConversationLayout() {
-    engine::SceneObject* popup = UiManager::Inst()->tmPopup.get();
+    engine::SceneObject* popup = UiManager::Inst()->tmPopup();
     _scrollview = popup ? popup->GetComponentInChildren<engine::ScrollView>() : nullptr;
     if (!_scrollview) {
         engine::Log::Error("GameManager: no conversation scroll view under the popup layer");

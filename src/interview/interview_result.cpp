@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "core/user_manager.h"
-#include "interview/window_copy.h"
+#include "interview/window_parent.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
@@ -27,8 +27,9 @@ constexpr engine::Color kUnlitStar{0.0f, 0.0f, 0.0f, 0.5f};
 }  // namespace
 
 InterviewResult* InterviewResult::OnCreate() {
-    engine::SceneObject& parent = interview::FindWindowParent(UiManager::Inst()->tmPopup.get(), "Popup", "", kKey);
-    return &interview::CopyWindow<InterviewResult>(kKey, parent);
+    engine::SceneObject* parent =
+        interview::FindWindowParent(UiManager::Inst()->tmPopup(), "Popup", "", kKey);
+    return parent ? CopyWindow(kKey, parent) : nullptr;
 }
 
 int InterviewResult::LikesFor(float interviewResult) {
@@ -37,18 +38,23 @@ int InterviewResult::LikesFor(float interviewResult) {
     return static_cast<int>(std::nearbyint(likes));
 }
 
-void InterviewResult::LoadFields(engine::Fields& fields) { fields.read("msg", msg); }
+void InterviewResult::LoadFields(engine::Fields& fields) {
+    fields.read("msg", msg);
+}
 
 void InterviewResult::StepEnable() {
     TQUIBase<InterviewResult>::StepEnable();
     _imgStar.clear();
     if (engine::SceneObject* stars = object().FindChild("Star"))
-        for (engine::Image* img : stars->GetComponentsInChildren<engine::Image>()) _imgStar.emplace_back(img);
+        for (engine::Image* img : stars->GetComponentsInChildren<engine::Image>())
+            _imgStar.emplace_back(img);
     _text = object().GetComponentInChildren<engine::Label>();
-    if (engine::SceneObject* m = object().FindChild("Text (msg)")) _textMsg = m->GetComponentInChildren<engine::Label>();
+    if (engine::SceneObject* m = object().FindChild("Text (msg)"))
+        _textMsg = m->GetComponentInChildren<engine::Label>();
     _btnGet = object().GetComponentInChildren<engine::Button>();
     if (!_text || !_textMsg || !_btnGet)
-        throw std::runtime_error(fmt::format("{}: the window needs a verdict label, \"Text (msg)\" and a button", kKey));
+        throw std::runtime_error(
+            fmt::format("{}: the window needs a verdict label, \"Text (msg)\" and a button", kKey));
     _btnGet->onClick.Add(this, &InterviewResult::OnGetHeart);
     _btnGet->object().SetActive(false);
     for (auto& star : _imgStar) star->object().SetActive(false);
@@ -81,7 +87,8 @@ engine::Sequence InterviewResult::OnSetStars() {
             // The collect button must still appear, or the player could never leave.
             engine::Log::Errorf("{}: \"msg\" holds no praise texts", kKey);
         } else {
-            _text->setText(msg[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(msg.size())))]);
+            _text->setText(
+                msg[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(msg.size())))]);
         }
     }
     if (_btnGet) _btnGet->object().SetActive(true);

@@ -17,7 +17,7 @@ class Label;
 }  // namespace engine
 
 class InterviewResult : public TQUIBase<InterviewResult> {
-public:
+  public:
     // Copies "UI/InterviewResult" under the popup layer.
     static InterviewResult* OnCreate();
 
@@ -34,7 +34,7 @@ public:
 
     static constexpr float kStarStep = 0.25f;
 
-private:
+  private:
     engine::Sequence OnSetStars();
     void OnGetHeart();
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/user_manager.h"
-#include "interview/window_copy.h"
+#include "interview/window_parent.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/ui/label.h"
@@ -17,8 +17,9 @@ constexpr const char* kKey = "UI/Likes";
 }
 
 MyLikes* MyLikes::OnCreate() {
-    engine::SceneObject& parent = interview::FindWindowParent(UiManager::Inst()->tmHud.get(), "HUD", "Like", kKey);
-    return &interview::CopyWindow<MyLikes>(kKey, parent);
+    engine::SceneObject* parent =
+        interview::FindWindowParent(UiManager::Inst()->tmHud(), "HUD", "Like", kKey);
+    return parent ? CopyWindow(kKey, parent) : nullptr;
 }
 
 void MyLikes::StepEnable() {
@@ -28,7 +29,9 @@ void MyLikes::StepEnable() {
     _curLikes = UserManager::Inst()->MyLikes();
 }
 
-void MyLikes::StepFirstFrame() { UpdateMyLikes(false); }
+void MyLikes::StepFirstFrame() {
+    UpdateMyLikes(false);
+}
 
 void MyLikes::UpdateMyLikes(bool update) {
     if (update) {
@@ -39,4 +42,6 @@ void MyLikes::UpdateMyLikes(bool update) {
     if (_text) _text->setText(fmt::format("{}", _curLikes));
 }
 
-void MyLikes::OnDisplay(bool display) { object().SetActive(display); }
+void MyLikes::OnDisplay(bool display) {
+    object().SetActive(display);
+}

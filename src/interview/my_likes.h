@@ -11,7 +11,7 @@ class Animator;
 }  // namespace engine
 
 class MyLikes : public TQUIBase<MyLikes> {
-public:
+  public:
     // Copies "UI/Likes" under the HUD node "Like".
     static MyLikes* OnCreate();
 
@@ -23,7 +23,7 @@ public:
     void UpdateMyLikes(bool update);
     void OnDisplay(bool display);
 
-private:
+  private:
     engine::Ref<engine::Label> _text;
     engine::Ref<engine::Animator> _ani;
     int _curLikes = 0;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "data/tq_config.h"
-#include "interview/window_copy.h"
+#include "interview/window_parent.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/time/clock.h"
@@ -21,8 +21,9 @@ constexpr const char* kKey = "UI/NpcLike";
 }
 
 NpcLike* NpcLike::OnCreate() {
-    engine::SceneObject& parent = interview::FindWindowParent(UiManager::Inst()->tmHud.get(), "HUD", "Likeable", kKey);
-    return &interview::CopyWindow<NpcLike>(kKey, parent);
+    engine::SceneObject* parent =
+        interview::FindWindowParent(UiManager::Inst()->tmHud(), "HUD", "Likeable", kKey);
+    return parent ? CopyWindow(kKey, parent) : nullptr;
 }
 
 void NpcLike::StepEnable() {
@@ -34,7 +35,8 @@ void NpcLike::StepEnable() {
 }
 
 void NpcLike::OnSlideUpdate() {
-    if (!_targetNpc) throw std::runtime_error("NpcLike: there is no person being interviewed to show");
+    if (!_targetNpc)
+        throw std::runtime_error("NpcLike: there is no person being interviewed to show");
     if (!_slider) throw std::runtime_error("UI/NpcLike: the meter has no slider on its own object");
     _targetLike = _targetNpc->likeable() / TQConfig::MaxLikeable;
     _sliderAct = StartSequence(OnSliderAct());
@@ -44,7 +46,9 @@ void NpcLike::OnAnimation(bool isSmile) {
     if (_ani) _ani->Play(isSmile ? "Smile" : "Sad");
 }
 
-float NpcLike::GetSliderValue() const { return _slider ? _slider->value() : 0.0f; }
+float NpcLike::GetSliderValue() const {
+    return _slider ? _slider->value() : 0.0f;
+}
 
 engine::Sequence NpcLike::OnSliderAct() {
     const double startTime = engine::Time::time();
@@ -55,7 +59,8 @@ engine::Sequence NpcLike::OnSliderAct() {
     float fractionOfJourney = 0.0f;
     while (fractionOfJourney < 1.0f && _slider) {
         fractionOfJourney = static_cast<float>(engine::Time::time() - startTime) / journeyLength;
-        _slider->setValue(vStart + (_targetLike - vStart) * std::clamp(fractionOfJourney, 0.0f, 1.0f));
+        _slider->setValue(vStart +
+                          (_targetLike - vStart) * std::clamp(fractionOfJourney, 0.0f, 1.0f));
         co_await engine::NextFrame();
     }
 }

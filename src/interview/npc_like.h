@@ -13,7 +13,7 @@ class Animator;
 class Npc;
 
 class NpcLike : public TQUIBase<NpcLike> {
-public:
+  public:
     // Copies "UI/NpcLike" under the HUD node "Likeable".
     static NpcLike* OnCreate();
 
@@ -25,7 +25,7 @@ public:
     void OnAnimation(bool isSmile);
     float GetSliderValue() const;
 
-private:
+  private:
     engine::Sequence OnSliderAct();
 
     engine::Ref<engine::Slider> _slider;

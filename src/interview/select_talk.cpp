@@ -8,7 +8,7 @@
 #include "data/tq_config.h"
 #include "interview/my_likes.h"
 #include "interview/talking.h"
-#include "interview/window_copy.h"
+#include "interview/window_parent.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
 #include "platform/device/random.h"
@@ -30,13 +30,16 @@ void SetButtonText(engine::Button& button, const std::string& text) {
 }  // namespace
 
 SelectTalk* SelectTalk::OnCreate(bool greeding) {
-    engine::SceneObject& parent = interview::FindWindowParent(UiManager::Inst()->tmPopup.get(), "Popup", "", kKey);
-    SelectTalk& picker = interview::CopyWindow<SelectTalk>(kKey, parent);
-    picker.isGreeding = greeding;
-    return &picker;
+    engine::SceneObject* parent =
+        interview::FindWindowParent(UiManager::Inst()->tmPopup(), "Popup", "", kKey);
+    SelectTalk* picker = parent ? CopyWindow(kKey, parent) : nullptr;
+    if (picker) picker->isGreeding = greeding;
+    return picker;
 }
 
-void SelectTalk::LoadFields(engine::Fields& fields) { fields.read("isGreeding", isGreeding); }
+void SelectTalk::LoadFields(engine::Fields& fields) {
+    fields.read("isGreeding", isGreeding);
+}
 
 void SelectTalk::StepEnable() {
     TQUIBase<SelectTalk>::StepEnable();
@@ -48,15 +51,18 @@ void SelectTalk::StepEnable() {
         for (int i = 0; i < count; ++i) _greedingID.push_back(i);
     }
     BtnList.clear();
-    for (engine::Button* b : object().GetComponentsInChildren<engine::Button>()) BtnList.emplace_back(b);
+    for (engine::Button* b : object().GetComponentsInChildren<engine::Button>())
+        BtnList.emplace_back(b);
     if (BtnList.size() <= kFinalButton)
-        throw std::runtime_error(
-            fmt::format("{}: the picker needs three shown buttons, it has {}", kKey, BtnList.size()));
+        throw std::runtime_error(fmt::format("{}: the picker needs three shown buttons, it has {}",
+                                             kKey, BtnList.size()));
     BtnList[kFinalButton]->object().SetActive(game->talkCnt > 2);
     if (MyLikes* likes = MyLikes::Inst()) likes->OnDisplay(false);
 }
 
-void SelectTalk::StepFirstFrame() { OnSetTalking(); }
+void SelectTalk::StepFirstFrame() {
+    OnSetTalking();
+}
 
 void SelectTalk::SetChoice(size_t button, int talkID) {
     engine::Button& b = *BtnList.at(button);
@@ -103,6 +109,7 @@ void SelectTalk::OnSelectTalk(int talkID) {
 }
 
 void SelectTalk::OnFinalQuestion() {
-    GameManager::Inst()->OnCreateTalking(static_cast<int>(Talking::eTalker::Pc), std::string(TQConfig::FinalQ));
+    GameManager::Inst()->OnCreateTalking(static_cast<int>(Talking::eTalker::Pc),
+                                         std::string(TQConfig::FinalQ));
     OnClose();
 }

@@ -14,7 +14,7 @@ class Button;
 class GreedingData;
 
 class SelectTalk : public TQUIBase<SelectTalk> {
-public:
+  public:
     // Copies "UI/SelectTalk" under the popup layer, then sets the mode.
     static SelectTalk* OnCreate(bool greeding);
 
@@ -27,7 +27,7 @@ public:
     // Shown buttons in hierarchy order: 0 and 1 the choices, 2 the final question.
     std::vector<engine::Ref<engine::Button>> BtnList;
 
-private:
+  private:
     void OnSetTalking();
     void OnSelectTalk(int talkID);
     void OnFinalQuestion();

@@ -6,7 +6,7 @@
 
 #include "data/csv_manager.h"
 #include "data/tq_config.h"
-#include "interview/window_copy.h"
+#include "interview/window_parent.h"
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
 #include "platform/time/clock.h"
@@ -28,14 +28,15 @@ constexpr float kFramePadX = 100.0f;
 constexpr float kFramePadY = 40.0f;
 }  // namespace
 
-Talking& Talking::Copy(eTalker eTalker) {
+Talking* Talking::Copy(eTalker eTalker) {
     const std::string key = fmt::format("UI/Talking ({})", eTalker == eTalker::Pc ? "Pc" : "Npc");
-    engine::SceneObject& parent =
-        interview::FindWindowParent(UiManager::Inst()->tmPopup.get(), "Popup", kConversationPath, key);
-    Talking& bubble = interview::CopyWindow<Talking>(key, parent);
-    if (!bubble._tTalk || !bubble._imgFrame) {
-        engine::Destroy(&bubble.object());
-        throw std::runtime_error(fmt::format("template \"{}\" needs a label and an image", key));
+    engine::SceneObject* parent =
+        interview::FindWindowParent(UiManager::Inst()->tmPopup(), "Popup", kConversationPath, key);
+    Talking* bubble = parent ? CopyWindow(key, parent) : nullptr;
+    if (bubble && (!bubble->_tTalk || !bubble->_imgFrame)) {
+        engine::Log::Errorf("{}: a speech bubble needs a label and an image", key);
+        engine::Destroy(&bubble->object());
+        return nullptr;
     }
     return bubble;
 }
@@ -50,27 +51,31 @@ Talking* Talking::OnCreate(eTalker eTalker, bool isFinal) {
         text = CsvManager::Inst()->GetJobData(id).stJob();
     else
         text = TQConfig::FinalQ;
-    Talking& bubble = Copy(eTalker);
-    bubble._tTalk->setText(text);
-    return &bubble;
+    Talking* bubble = Copy(eTalker);
+    if (bubble) bubble->_tTalk->setText(text);
+    return bubble;
 }
 
 Talking* Talking::OnCreate(eTalker eTalker, const std::string& st) {
-    Talking& bubble = Copy(eTalker);
-    engine::ParseHtmlColor(kRefusalColor, bubble._imgFrame->color);
-    bubble._tTalk->color = engine::Color::White();
-    bubble._tTalk->setText(st);
-    return &bubble;
+    Talking* bubble = Copy(eTalker);
+    if (!bubble) return nullptr;
+    engine::ParseHtmlColor(kRefusalColor, bubble->_imgFrame->color);
+    bubble->_tTalk->color = engine::Color::White();
+    bubble->_tTalk->setText(st);
+    return bubble;
 }
 
 void Talking::StepCreate() {
-    if (auto* scroll = object().GetComponentInParent<engine::ScrollView>()) _rtContent = scroll->content;
+    if (auto* scroll = object().GetComponentInParent<engine::ScrollView>())
+        _rtContent = scroll->content;
     _rt = object().GetComponent<engine::RectTransform>();
     _tTalk = object().GetComponentInChildren<engine::Label>();
     _imgFrame = object().GetComponentInChildren<engine::Image>();
 }
 
-void Talking::StepFirstFrame() { StartSequence(OnResizeTalking()); }
+void Talking::StepFirstFrame() {
+    StartSequence(OnResizeTalking());
+}
 
 engine::Sequence Talking::OnResizeTalking() {
     // The label has been sized to its text by the layout pass of the frame it was created in.
@@ -93,9 +98,10 @@ engine::Sequence Talking::OnResizeTalking() {
 
     float spacing = 0.0f;
     if (engine::SceneObject* p = object().parent())
-        if (auto* grid = p->GetComponentInParent<engine::GridLayoutGroup>()) spacing = grid->spacing.y;
-    _rtContent->SetSizeWithCurrentAnchors(engine::Axis::Vertical,
-                                          (bottom - contentHeight) + 2.0f * spacing + contentHeight);
+        if (auto* grid = p->GetComponentInParent<engine::GridLayoutGroup>())
+            spacing = grid->spacing.y;
+    _rtContent->SetSizeWithCurrentAnchors(
+        engine::Axis::Vertical, (bottom - contentHeight) + 2.0f * spacing + contentHeight);
 
     const float targetY = _rtContent->anchoredPosition.y + spacing + height;
     while (_rtContent && _rtContent->anchoredPosition.y < targetY) {

@@ -17,9 +17,10 @@ class RectTransform;
 }  // namespace engine
 
 class Talking : public TQUIBase<Talking> {
-public:
+  public:
     enum class eTalker { Pc = 0, Npc = 1 };
 
+    // Each returns nothing, with a log line, when the conversation view or template is missing.
     // A bubble for the talker filled from the dialogue tables at curTalk_id of the interview:
     // a say line, or for a final bubble the final question (player) or a job (person).
     static Talking* OnCreate(eTalker eTalker, bool isFinal);
@@ -35,8 +36,9 @@ public:
     // Upward glide of the log's content, in layout units per second.
     static constexpr float kScrollSpeed = 300.0f;
 
-private:
-    static Talking& Copy(eTalker eTalker);
+  private:
+    // The copied bubble, or nothing (with a log line) when it cannot be made.
+    static Talking* Copy(eTalker eTalker);
     engine::Sequence OnResizeTalking();
 
     engine::Ref<engine::Label> _tTalk;

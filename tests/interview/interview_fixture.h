@@ -20,6 +20,7 @@
 #include "platform/assets/template_store.h"
 #include "platform/device/log.h"
 #include "platform/device/screen.h"
+#include "platform/device/trace.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
@@ -62,7 +63,7 @@ inline const char* kInterviewCanvas = R"({
 })";
 
 class InterviewFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Screen::SetSize(1080, 1920);
@@ -115,6 +116,14 @@ protected:
     }
     void SetLevelPeople(int count) { level->npcCount = count; }
 
+    // The screen wipes asked of the UI root so far (false: closing onto the player).
+    static std::vector<bool> WipeRequests() {
+        std::vector<bool> out;
+        for (const auto& e : engine::Trace::Captured())
+            if (e["e"] == "stub-wipe") out.push_back(e["isStart"].get<bool>());
+        return out;
+    }
+
     // A tap on the middle of a button, pressed in one frame and released in the next; returns
     // the time of the frame that handled the click.
     double Tap(engine::Button* button) {
@@ -146,7 +155,8 @@ protected:
     };
     std::vector<Bubble> Bubbles() const {
         std::vector<Bubble> out;
-        engine::SceneObject* conv = engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation");
+        engine::SceneObject* conv =
+            engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation");
         if (!conv) return out;
         for (const auto& child : conv->children()) {
             if (child->destroyPending()) continue;
@@ -189,7 +199,8 @@ struct Tables {
     }
     std::vector<int> Greetings() const {
         std::vector<int> ids;
-        for (int i = 0; i < csv.csvGreeding().TalkCount(); ++i) ids.push_back(csv.GetGreedingData(i).SayID());
+        for (int i = 0; i < csv.csvGreeding().TalkCount(); ++i)
+            ids.push_back(csv.GetGreedingData(i).SayID());
         return ids;
     }
     std::vector<int> Answers(int said) const {

@@ -6,8 +6,8 @@
 
 #include "data/tq_config.h"
 #include "interview_fixture.h"
-#include "platform/device/stored_settings.h"
 #include "platform/animation/animator.h"
+#include "platform/device/stored_settings.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr double kEps = 1e-6;
 
 class InterviewFlowTest : public InterviewFixture {
-protected:
+  protected:
     Tables tables() const { return Tables{*csv}; }
 
     engine::Button* PickerButton(size_t i) {
@@ -113,7 +113,8 @@ TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
     const double replied = RunUntil([&] { return BubbleCount() == before + 2; });
     EXPECT_NEAR(replied - asked, 0.5, kEps);
     const auto jobs = tables().Jobs();
-    EXPECT_NE(std::find(jobs.begin(), jobs.end(), Bubbles().back().text), jobs.end()) << Bubbles().back().text;
+    EXPECT_NE(std::find(jobs.begin(), jobs.end(), Bubbles().back().text), jobs.end())
+        << Bubbles().back().text;
 
     const double resulted = RunUntil([] { return InterviewResult::Inst() != nullptr; });
     EXPECT_NEAR(resulted - asked, 2.5, kEps);
@@ -126,11 +127,14 @@ TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
     EXPECT_EQ(NpcLike::Inst(), nullptr) << "the meter closes with the interview camera";
 
     // Five stars, 0.25 s apart from the window's first frame; then the collect button.
-    const double collectable = RunUntil([this] { return CollectButton()->object().activeInHierarchy(); });
+    const double collectable =
+        RunUntil([this] { return CollectButton()->object().activeInHierarchy(); });
     EXPECT_NEAR(collectable - resulted, kStep + 1.25, kEps);
     InterviewResult* result = InterviewResult::Inst();
-    EXPECT_EQ(result->object().FindChild("Text (msg)")->GetComponent<engine::Label>()->text(), "You got 2 likes.");
-    EXPECT_EQ(result->object().GetComponentInChildren<engine::Label>()->text(), "You can do better!");
+    EXPECT_EQ(result->object().FindChild("Text (msg)")->GetComponent<engine::Label>()->text(),
+              "You got 2 likes.");
+    EXPECT_EQ(result->object().GetComponentInChildren<engine::Label>()->text(),
+              "You can do better!");
 
     const double collected = Tap(CollectButton());
     EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), 2) << "saved at the click";
@@ -145,7 +149,8 @@ TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
     EXPECT_EQ(ContentRect()->sizeDelta, glm::vec2(0, 820));
     EXPECT_EQ(ScrollViewRect()->anchoredPosition, glm::vec2(0, 820));
     EXPECT_EQ(ScrollViewRect()->sizeDelta, glm::vec2(-40, 820));
-    const double second = RunUntil([this] { return likes->object().GetComponentInChildren<engine::Label>()->text() == "2"; });
+    const double second = RunUntil(
+        [this] { return likes->object().GetComponentInChildren<engine::Label>()->text() == "2"; });
     EXPECT_NEAR(second - collected, 0.3, kEps);
 }
 
@@ -159,7 +164,8 @@ struct FinalCase {
     float liking;
     bool job;
 };
-class FinalDecisionTest : public InterviewFlowTest, public ::testing::WithParamInterface<FinalCase> {};
+class FinalDecisionTest : public InterviewFlowTest,
+                          public ::testing::WithParamInterface<FinalCase> {};
 
 TEST_P(FinalDecisionTest, LikingAboveFourNamesAJob) {
     StartInterview(4);
@@ -169,7 +175,11 @@ TEST_P(FinalDecisionTest, LikingAboveFourNamesAJob) {
     Tap(PickerButton(2));
     ASSERT_GT(RunUntil([&] { return BubbleCount() == before + 2; }), 0.0);
     const std::string reply = Bubbles().back().text;
-    auto* bubble = engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation")->children().back().get();
+    auto* bubble =
+        engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation")
+            ->children()
+            .back()
+            .get();
     auto* frame = bubble->GetComponentInChildren<engine::Image>();
     auto* label = bubble->GetComponentInChildren<engine::Label>();
     const auto jobs = tables().Jobs();
@@ -184,8 +194,8 @@ TEST_P(FinalDecisionTest, LikingAboveFourNamesAJob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Likings, FinalDecisionTest,
-                         ::testing::Values(FinalCase{0, false}, FinalCase{4, false}, FinalCase{5, true},
-                                           FinalCase{10, true}));
+                         ::testing::Values(FinalCase{0, false}, FinalCase{4, false},
+                                           FinalCase{5, true}, FinalCase{10, true}));
 
 TEST_F(InterviewFlowTest, TheFinalQuestionIsOfferedFromTheThirdPickerOn) {
     StartInterview(5);
@@ -198,7 +208,10 @@ TEST_F(InterviewFlowTest, TheFinalQuestionIsOfferedFromTheThirdPickerOn) {
         EXPECT_TRUE(FinalButtonShown()) << "picker " << picker;
     }
     Tap(PickerButton(2));
-    ASSERT_GT(RunUntil([this] { return CollectButton() && CollectButton()->object().activeInHierarchy(); }), 0.0);
+    ASSERT_GT(RunUntil([this] {
+                  return CollectButton() && CollectButton()->object().activeInHierarchy();
+              }),
+              0.0);
     EXPECT_EQ(game->talkCnt, 0);
     Tap(CollectButton());
 
@@ -214,7 +227,8 @@ TEST_F(InterviewFlowTest, LikesAreCountedOnePerStepAndSavedAtTheClick) {
     StartInterview(4);
     FinishWithLiking(10);
     InterviewResult* result = InterviewResult::Inst();
-    EXPECT_EQ(result->object().FindChild("Text (msg)")->GetComponent<engine::Label>()->text(), "You got 5 likes.");
+    EXPECT_EQ(result->object().FindChild("Text (msg)")->GetComponent<engine::Label>()->text(),
+              "You got 5 likes.");
     const auto& praise = result->msg;
     EXPECT_GE(praise.size(), 5u);
     const std::string verdict = result->object().GetComponentInChildren<engine::Label>()->text();
@@ -242,11 +256,11 @@ TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {
         const double collected = Tap(CollectButton());
         if (person < 3) {
             Advance(2.0);
-            EXPECT_EQ(UiManager::Inst()->transitions, 0) << "after person " << person;
+            EXPECT_TRUE(WipeRequests().empty()) << "after person " << person;
         } else {
-            const double closed = RunUntil([] { return UiManager::Inst()->transitions > 0; });
+            const double closed = RunUntil([this] { return !WipeRequests().empty(); });
             EXPECT_NEAR(closed - collected, 4 * 0.3, kEps);
-            EXPECT_FALSE(UiManager::Inst()->lastTransition) << "the closing wipe";
+            EXPECT_EQ(WipeRequests(), std::vector<bool>{false}) << "one closing wipe";
         }
     }
 }
@@ -254,11 +268,13 @@ TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {
 TEST_F(InterviewFlowTest, NoLikesShowTheCounterAndCheckTheLevelAtOnce) {
     StartInterview(1);
     FinishWithLiking(1);
-    EXPECT_EQ(InterviewResult::Inst()->object().GetComponentInChildren<engine::Label>()->text(), "You can do better!");
+    EXPECT_EQ(InterviewResult::Inst()->object().GetComponentInChildren<engine::Label>()->text(),
+              "You can do better!");
     Tap(CollectButton());
     EXPECT_TRUE(likes->object().activeSelf());
-    EXPECT_EQ(UiManager::Inst()->transitions, 1);
-    EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), -1) << "nothing changed, nothing written";
+    EXPECT_EQ(WipeRequests(), std::vector<bool>{false});
+    EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), -1)
+        << "nothing changed, nothing written";
 }
 
 TEST_F(InterviewFlowTest, ClearingTheContactEndsTheExchangeInFlight) {
@@ -283,7 +299,8 @@ TEST_F(InterviewFlowTest, ABrokenLinkStopsTheInterviewWithAMessage) {
 TEST(InterviewResultLikes, FollowTheFinalLiking) {
     const int expected[11] = {0, 0, 1, 2, 2, 2, 3, 4, 4, 4, 5};
     for (int liking = 0; liking <= 10; ++liking)
-        EXPECT_EQ(InterviewResult::LikesFor(static_cast<float>(liking) / TQConfig::MaxLikeable), expected[liking])
+        EXPECT_EQ(InterviewResult::LikesFor(static_cast<float>(liking) / TQConfig::MaxLikeable),
+                  expected[liking])
             << "liking " << liking;
 }
 

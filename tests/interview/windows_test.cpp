@@ -16,12 +16,14 @@
 namespace {
 
 class ConversationLogTest : public InterviewFixture {
-protected:
+  protected:
     Talking* Say(Talking::eTalker who, int sayId) {
         game->curTalk_id = sayId;
         return Talking::OnCreate(who, false);
     }
-    static engine::RectTransform* Rect(engine::Component* c) { return c->object().GetComponent<engine::RectTransform>(); }
+    static engine::RectTransform* Rect(engine::Component* c) {
+        return c->object().GetComponent<engine::RectTransform>();
+    }
 };
 
 TEST_F(ConversationLogTest, BubblesShowTheirLineOnTheTalkersSide) {
@@ -42,8 +44,11 @@ TEST_F(ConversationLogTest, BubblesShowTheirLineOnTheTalkersSide) {
     }
     // The player's frame hugs the right edge, the person's the left.
     const engine::Rect cell = Rect(mine)->worldRect();
-    EXPECT_GT(Rect(mine->object().GetComponentInChildren<engine::Image>())->worldRect().center().x, cell.center().x);
-    EXPECT_LT(Rect(theirs->object().GetComponentInChildren<engine::Image>())->worldRect().center().x, cell.center().x);
+    EXPECT_GT(Rect(mine->object().GetComponentInChildren<engine::Image>())->worldRect().center().x,
+              cell.center().x);
+    EXPECT_LT(
+        Rect(theirs->object().GetComponentInChildren<engine::Image>())->worldRect().center().x,
+        cell.center().x);
 }
 
 TEST_F(ConversationLogTest, TheFinalQuestionIgnoresTheCurrentLine) {
@@ -72,7 +77,8 @@ TEST_F(ConversationLogTest, TheLogGrowsAndGlidesUpToANewBubbleBelowItsEnd) {
     const double reached = RunUntil([&] { return content->anchoredPosition.y >= 170; });
     EXPECT_NEAR(reached - start, 170.0 / 300.0, 2 * kStep) << "300 units per second";
     Advance(0.5);
-    EXPECT_LT(content->anchoredPosition.y, 170 + 300 * kStep + 1e-3) << "stops at most one step past";
+    EXPECT_LT(content->anchoredPosition.y, 170 + 300 * kStep + 1e-3)
+        << "stops at most one step past";
 }
 
 TEST_F(ConversationLogTest, TheGlideStopsWhenTheInterviewFinishes) {
@@ -89,17 +95,16 @@ TEST_F(ConversationLogTest, TheGlideStopsWhenTheInterviewFinishes) {
 TEST_F(ConversationLogTest, ABubbleNeedsTheConversationView) {
     engine::Destroy(engine::SceneManager::Find("Canvas/Popup/Scroll View"));
     Frame();
-    try {
-        Say(Talking::eTalker::Pc, 0);
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("UI/Talking (Pc)"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Conversation"), std::string::npos) << e.what();
-    }
+    engine::Log::ClearRecent();
+    EXPECT_EQ(Say(Talking::eTalker::Pc, 0), nullptr);
+    ASSERT_FALSE(engine::Log::Recent().empty());
+    const std::string line = engine::Log::Recent().back();
+    EXPECT_NE(line.find("UI/Talking (Pc)"), std::string::npos) << line;
+    EXPECT_NE(line.find("Scroll View/Viewport/Content/Conversation"), std::string::npos) << line;
 }
 
 class QuestionPickerTest : public InterviewFixture {
-protected:
+  protected:
     std::vector<int> OfferedGreetings(SelectTalk* picker) {
         std::vector<int> rows;
         for (size_t b = 0; b < 2; ++b) {
@@ -184,7 +189,7 @@ TEST_F(QuestionPickerTest, QuestionModeOffersTheDrawnLines) {
 }
 
 class LikeabilityMeterTest : public InterviewFixture {
-protected:
+  protected:
     float Meter() { return NpcLike::Inst()->GetSliderValue(); }
 };
 
