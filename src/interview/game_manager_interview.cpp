@@ -184,14 +184,16 @@ void GameManager::ActiveInterviewCam(bool act) {
     engine::OrbitCamera* cam = interviewCam();
     if (cam) cam->setEnabled(act);
     if (_camBrain)
-        _camBrain->defaultBlend =
-            act ? engine::CameraBrain::Blend::Cut : engine::CameraBrain::Blend::EaseInOut;
+        _camBrain->defaultBlend.style =
+            act ? engine::CameraBrain::BlendStyle::Cut : engine::CameraBrain::BlendStyle::EaseInOut;
     if (act) {
         Npc& npc = RequireContactNpc();
-        if (cam) cam->rigs[1].lookAt = engine::Ref<engine::SceneObject>(&npc.object());
+        if (cam)
+            cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt =
+                engine::Ref<engine::SceneObject>(&npc.object());
         NpcLike::OnCreate();
     } else {
-        if (cam) cam->rigs[1].lookAt.reset();
+        if (cam) cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt.reset();
         interviewResult = RequireContactNpc().likeable() / TQConfig::MaxLikeable;
         if (NpcLike* meter = NpcLike::Inst()) meter->OnClose();
     }

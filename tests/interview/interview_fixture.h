@@ -20,6 +20,7 @@
 #include "platform/assets/template_store.h"
 #include "platform/device/log.h"
 #include "platform/device/screen.h"
+#include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/scene.h"
@@ -106,8 +107,8 @@ class InterviewFixture : public EngineFixture {
 
     // The profile's stored total, as loaded at the start of a run.
     void SetProfileLikes(int total) {
-        UserManager::Inst()->MyLikes(total);
-        UserManager::Inst()->isChanged = false;
+        engine::StoredSettings::SetInt("usr_likes", total);
+        UserManager::Inst()->OnLoad();
     }
     // Another person standing in the level.
     Npc* NewPerson() {
