@@ -6,6 +6,9 @@
 #include <fmt/format.h>
 
 #include "core/user_manager.h"
+#include "interview/npc_like.h"
+#include "interview/select_talk.h"
+#include "interview/talking.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/template_store.h"
 #include "platform/camera/camera.h"
@@ -21,12 +24,6 @@
 #include "world/player.h"
 
 // Parts that are still landing: until they do, the level cycle does without them.
-#if __has_include("interview/npc_like.h")
-#include "interview/npc_like.h"
-#include "interview/select_talk.h"
-#include "interview/talking.h"
-#define TALKISLE_WITH_INTERVIEW 1
-#endif
 #if __has_include("shell/guide.h")
 #include "shell/guide.h"
 #define TALKISLE_WITH_GUIDE 1
@@ -95,9 +92,7 @@ void GameManager::StepEnable() {
     if (!_followCam)
         engine::Log::Error(
             fmt::format("GameManager: no follow camera at \"Cameras/{}\"", kFollowCamChild));
-#ifdef TALKISLE_WITH_INTERVIEW
     CaptureConversationLayout();
-#endif
 }
 
 void GameManager::StepFirstFrame() {
@@ -115,9 +110,7 @@ void GameManager::OnLevelup(bool isLvUp) {
 }
 
 void GameManager::OnNextLv() {
-#ifdef TALKISLE_WITH_INTERVIEW
     if (_state != eState::None) state(eState::None);
-#endif
     contactNpc = nullptr;
     talkCnt = 0;
     _interviewCnt = 0;
@@ -126,13 +119,11 @@ void GameManager::OnNextLv() {
         _rtContent->anchoredPosition = _initPos;
         _rtContent->sizeDelta = _initSize;
     }
-#ifdef TALKISLE_WITH_INTERVIEW
     for (const auto& bubble : _talkList)
         if (bubble) engine::Destroy(&bubble->object());
     _talkList.clear();
     if (NpcLike* meter = NpcLike::Inst()) meter->OnClose();
     if (SelectTalk* picker = SelectTalk::Inst()) picker->OnClose();
-#endif
     if (_level) {
         _level->OnDeleteNpc();
         engine::Destroy(&_level->object());

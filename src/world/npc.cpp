@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/tq_config.h"
+#include "interview/npc_like.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/character/character_customization.h"
@@ -18,12 +19,6 @@
 #include "world/template_copy.h"
 #include "world/turning.h"
 #include "world/vehicle.h"
-
-// Until the likeability meter lands, no meter is refreshed.
-#if __has_include("interview/npc_like.h")
-#include "interview/npc_like.h"
-#define TALKISLE_WITH_METER 1
-#endif
 
 TALKISLE_COMPONENT(Npc);
 
@@ -46,9 +41,7 @@ void Npc::StepEnable() {
 void Npc::likeable(float value) {
     if (value == _likeable) return;
     _likeable = std::clamp(value, 0.0f, TQConfig::MaxLikeable);
-#ifdef TALKISLE_WITH_METER
     if (NpcLike* meter = NpcLike::Inst()) meter->OnSlideUpdate();
-#endif
 }
 
 float Npc::AngleDir(const glm::vec3& fwd, const glm::vec3& targetDir, const glm::vec3& up) {

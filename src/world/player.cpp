@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/user_manager.h"
+#include "interview/select_talk.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/camera/camera.h"
@@ -19,12 +20,6 @@
 #include "world/template_copy.h"
 #include "world/touch_point.h"
 #include "world/turning.h"
-
-// Parts that are still landing: until they do, the player does without them.
-#if __has_include("interview/select_talk.h")
-#include "interview/select_talk.h"
-#define TALKISLE_WITH_INTERVIEW 1
-#endif
 
 TALKISLE_COMPONENT(Player);
 
@@ -136,26 +131,20 @@ void Player::StepContact(engine::Collider& other) {
     const glm::vec3 toNpc = npc->transform().position() - transform().position();
     const std::string word =
         turning::WordFor(AngleDir(transform().forward(), toNpc, transform().up()));
-#ifdef TALKISLE_WITH_INTERVIEW
     gm->ActiveInterviewCam(true);
-#endif
     StartSequence(OnTurn(&npc->object(), word));
 }
 
 engine::Sequence Player::OnTurn(engine::Ref<engine::SceneObject> tmTarget, std::string direction) {
     Play(turning::TurnState(direction));
-#ifdef TALKISLE_WITH_INTERVIEW
     GameManager::Inst()->OnAdjustCam(transform().rotation().y);
-#endif
     if (!tmTarget) co_return;
     // Taken once: the turn aims at where the person stood when it began.
     const glm::vec3 rel = tmTarget->transform.position() - transform().position();
     while (turning::StillTurning(transform(), rel, direction)) co_await engine::NextFrame();
     if (_ani) _ani->SetTrigger("Turned");
     if (_targetNpc) _targetNpc->LookPlayer(&object());
-#ifdef TALKISLE_WITH_INTERVIEW
     SelectTalk::OnCreate(true);
-#endif
 }
 
 void Player::OnTalk(bool positive) {

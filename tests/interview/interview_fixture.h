@@ -73,18 +73,31 @@ class InterviewFixture : public EngineFixture {
         ASSERT_TRUE(json) << error;
         engine::TemplateStore::Instantiate(engine::Template{"Canvas", "interview canvas", *json});
         UiManager::Inst();
-        game = GameManager::Inst();
+        UserManager::Inst()->OnLoad();
         csv = CsvManager::Inst();
         likes = MyLikes::OnCreate();
-
-        auto* lv = engine::SceneManager::Active().CreateObject("Level");
-        level = lv->AddComponent<Level>();
-        auto* pc = engine::SceneManager::Active().CreateObject("Player");
-        player = pc->AddComponent<Player>();
-        auto* person = engine::SceneManager::Active().CreateObject("Npc");
-        npc = person->AddComponent<Npc>();
-        game->Pc = player;
+        // The game opens the stored level (the first) before its first frame; its people and
+        // their cars follow 0.1 s apart.
+        game = GameManager::Inst();
         Frame();
+        level = game->Level();
+        ASSERT_NE(level, nullptr);
+        ASSERT_GT(RunUntil([this] {
+                      return level->NpcCount() > 0 &&
+                             level->vehicleList().size() == static_cast<size_t>(level->NpcCount());
+                  }),
+                  0.0);
+        Frames(10);
+        player = game->Pc.get();
+        ASSERT_NE(player, nullptr);
+        npc = level->npcList()[0].get();
+    }
+
+    // The next person of the level who has not been interviewed.
+    Npc* NextPerson() {
+        ++nextPerson_;
+        EXPECT_LT(nextPerson_, static_cast<size_t>(level->NpcCount()));
+        return level->npcList()[nextPerson_].get();
     }
 
     void TearDown() override {
@@ -94,35 +107,29 @@ class InterviewFixture : public EngineFixture {
         EngineFixture::TearDown();
     }
 
-    // What the player character does on contact: the person in contact, the interview camera
-    // and meter on, then the greeting picker.
-    SelectTalk* StartInterview(float likeable) {
-        npc->likeable(likeable);
-        game->contactNpc = npc;
-        game->ActiveInterviewCam(true);
-        SelectTalk* picker = SelectTalk::OnCreate(true);
-        Frame();
-        return picker;
-    }
-
     // The profile's stored total, as loaded at the start of a run.
     void SetProfileLikes(int total) {
         engine::StoredSettings::SetInt("usr_likes", total);
         UserManager::Inst()->OnLoad();
     }
-    // Another person standing in the level.
-    Npc* NewPerson() {
-        auto* o = engine::SceneManager::Active().CreateObject("Npc");
-        return o->AddComponent<Npc>();
-    }
-    void SetLevelPeople(int count) { level->npcCount = count; }
-
     // The screen wipes asked of the UI root so far (false: closing onto the player).
     static std::vector<bool> WipeRequests() {
         std::vector<bool> out;
         for (const auto& e : engine::Trace::Captured())
             if (e["e"] == "stub-wipe") out.push_back(e["isStart"].get<bool>());
         return out;
+    }
+
+    // The interview as the player character opens it on contact: the player in its interview
+    // state, the person in contact, the interview camera and meter on, the greeting picker.
+    SelectTalk* StartInterview(float likeable) {
+        npc->likeable(likeable);
+        player->state(Player::eState::Interview);
+        game->contactNpc = npc;
+        game->ActiveInterviewCam(true);
+        SelectTalk* picker = SelectTalk::OnCreate(true);
+        Frame();
+        return picker;
     }
 
     // A tap on the middle of a button, pressed in one frame and released in the next; returns
@@ -186,6 +193,9 @@ class InterviewFixture : public EngineFixture {
     Level* level = nullptr;
     Player* player = nullptr;
     Npc* npc = nullptr;
+
+  private:
+    size_t nextPerson_ = 0;
 };
 
 // Dialogue-table look-ups the scenarios check against.

@@ -27,6 +27,12 @@ class InterviewFlowTest : public InterviewFixture {
         return b && b->object().activeSelf();
     }
     size_t BubbleCount() { return Bubbles().size(); }
+    // The reaction a character plays: "Positive" or "Negative" (or its other state).
+    static std::string Reaction(engine::Component* who) {
+        auto* ani = who->object().GetComponent<engine::Animator>();
+        const std::string state = ani ? ani->currentStateName() : "";
+        return state.substr(0, state.find('_'));
+    }
 
     // Picks choice `i` of the open picker and waits for the next picker.
     void PickAndWait(size_t i) {
@@ -73,13 +79,15 @@ TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
         ASSERT_EQ(BubbleCount(), before + 1);
         EXPECT_EQ(Bubbles().back().name, "Talking (Pc)");
         EXPECT_EQ(Bubbles().back().text, tables().Say(said));
+        const int like = csv->GetSayData(said).nLike();
+        EXPECT_EQ(Reaction(player), like >= 0 ? "Positive" : "Negative");
         Frame();
         EXPECT_EQ(SelectTalk::Inst(), nullptr) << "the picker closes after a pick";
 
         // Half a second later: the liking, the meter's face and the answer.
         const double answered = RunUntil([&] { return BubbleCount() == before + 2; });
         EXPECT_NEAR(answered - picked, 0.5, kEps);
-        const int like = csv->GetSayData(said).nLike();
+        EXPECT_EQ(Reaction(npc), like >= 0 ? "Positive" : "Negative");
         liking = std::clamp(liking + static_cast<float>(like), 0.0f, TQConfig::MaxLikeable);
         EXPECT_EQ(npc->likeable(), liking);
         EXPECT_EQ(Bubbles().back().name, "Talking (Npc)");
@@ -183,6 +191,8 @@ TEST_P(FinalDecisionTest, LikingAboveFourNamesAJob) {
     auto* frame = bubble->GetComponentInChildren<engine::Image>();
     auto* label = bubble->GetComponentInChildren<engine::Label>();
     const auto jobs = tables().Jobs();
+    EXPECT_EQ(Reaction(player), "Positive") << "the final question";
+    EXPECT_EQ(Reaction(npc), GetParam().job ? "Positive" : "Negative");
     if (GetParam().job) {
         EXPECT_NE(std::find(jobs.begin(), jobs.end(), reply), jobs.end()) << reply;
         EXPECT_NE(frame->color.bytes(), (engine::Color::RGBA8{232, 65, 29, 255}));
@@ -216,7 +226,7 @@ TEST_F(InterviewFlowTest, TheFinalQuestionIsOfferedFromTheThirdPickerOn) {
     Tap(CollectButton());
 
     // The next interview starts counting afresh.
-    npc = NewPerson();
+    npc = NextPerson();
     StartInterview(4);
     EXPECT_EQ(game->talkCnt, 1);
     EXPECT_FALSE(FinalButtonShown());
@@ -248,13 +258,14 @@ TEST_F(InterviewFlowTest, LikesAreCountedOnePerStepAndSavedAtTheClick) {
 }
 
 TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {
-    SetLevelPeople(3);
-    for (int person = 1; person <= 3; ++person) {
-        if (person > 1) npc = NewPerson();
+    const int people = level->NpcCount();
+    ASSERT_GE(people, 2);
+    for (int person = 1; person <= people; ++person) {
+        if (person > 1) npc = NextPerson();
         StartInterview(4);
         FinishWithLiking(7);  // 4 likes
         const double collected = Tap(CollectButton());
-        if (person < 3) {
+        if (person < people) {
             Advance(2.0);
             EXPECT_TRUE(WipeRequests().empty()) << "after person " << person;
         } else {
@@ -266,13 +277,18 @@ TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {
 }
 
 TEST_F(InterviewFlowTest, NoLikesShowTheCounterAndCheckTheLevelAtOnce) {
-    StartInterview(1);
-    FinishWithLiking(1);
-    EXPECT_EQ(InterviewResult::Inst()->object().GetComponentInChildren<engine::Label>()->text(),
-              "You can do better!");
-    Tap(CollectButton());
-    EXPECT_TRUE(likes->object().activeSelf());
-    EXPECT_EQ(WipeRequests(), std::vector<bool>{false});
+    const int people = level->NpcCount();
+    for (int person = 1; person <= people; ++person) {
+        if (person > 1) npc = NextPerson();
+        StartInterview(4);
+        FinishWithLiking(1);  // no likes
+        EXPECT_EQ(InterviewResult::Inst()->object().GetComponentInChildren<engine::Label>()->text(),
+                  "You can do better!");
+        Tap(CollectButton());
+        EXPECT_TRUE(likes->object().activeSelf());
+        EXPECT_EQ(WipeRequests().size(), person == people ? 1u : 0u) << "person " << person;
+        Frame();
+    }
     EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), -1)
         << "nothing changed, nothing written";
 }
