@@ -36,46 +36,18 @@
 #include "world/npc.h"
 #include "world/player.h"
 
-// The conversation view as the in-game scene lays it out: bubbles 150 high, 20 apart, below a
-// top padding of 20, in content as high as its 820-unit viewport.
-inline const char* kInterviewCanvas = R"({
-  "name": "Canvas", "layer": 5, "rect": {},
-  "components": [ { "type": "Canvas" } ],
-  "children": [
-    { "name": "HUD", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
-      "children": [
-        { "name": "Likeable", "rect": { "anchor": [0.5, 1], "pivot": [0.5, 1], "pos": [0, -150], "size": [720, 120] } },
-        { "name": "Like", "rect": { "anchor": [0, 1], "pivot": [0, 1], "pos": [40, -40], "size": [280, 104] } } ] },
-    { "name": "Popup", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
-      "children": [
-        { "name": "Scroll View",
-          "rect": { "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "pos": [0, 820], "size": [-40, 820] },
-          "components": [ { "type": "Image", "color": "#00000000" }, { "type": "ScrollView", "inertia": false } ],
-          "children": [
-            { "name": "Viewport", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
-              "children": [
-                { "name": "Content", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 820] },
-                  "children": [
-                    { "name": "Conversation", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
-                      "components": [ { "type": "GridLayoutGroup", "cellSize": [1000, 150], "spacing": [0, 20],
-                                        "constraint": "fixedColumnCount", "constraintCount": 1,
-                                        "childAlignment": "upperCenter", "padding": [0, 0, 20, 0] } ] } ] } ] } ] } ] },
-    { "name": "Joystick", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] } } ]
-})";
-
 class InterviewFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Screen::SetSize(1080, 1920);
-        std::string error;
-        auto json = engine::TemplateStore::ParseJson(kInterviewCanvas, "interview canvas", error);
-        ASSERT_TRUE(json) << error;
-        engine::TemplateStore::Instantiate(engine::Template{"Canvas", "interview canvas", *json});
+        // The in-game scene: UI root, canvas layers and conversation view, cameras.
+        ASSERT_TRUE(engine::TemplateStore::LoadScene("InGame", engine::SceneManager::Active()));
         UiManager::Inst();
-        UserManager::Inst()->OnLoad();
+        if (!UserManager::Inst()->isLoaded) UserManager::Inst()->OnLoad();
         csv = CsvManager::Inst();
-        likes = MyLikes::OnCreate();
+        likes = MyLikes::Inst() ? MyLikes::Inst() : MyLikes::OnCreate();
+        ASSERT_NE(likes, nullptr);
         // The game opens the stored level (the first) before its first frame; its people and
         // their cars follow 0.1 s apart.
         game = GameManager::Inst();

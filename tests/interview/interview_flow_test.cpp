@@ -59,6 +59,10 @@ class InterviewFlowTest : public InterviewFixture {
 };
 
 TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
+    const glm::vec2 scrollPos = ScrollViewRect()->anchoredPosition;
+    const glm::vec2 scrollSize = ScrollViewRect()->sizeDelta;
+    const glm::vec2 contentPos = ContentRect()->anchoredPosition;
+    const glm::vec2 contentSize = ContentRect()->sizeDelta;
     ASSERT_NE(StartInterview(4), nullptr);
     EXPECT_NE(NpcLike::Inst(), nullptr);
     EXPECT_EQ(game->talkCnt, 1);
@@ -129,8 +133,8 @@ TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
     EXPECT_EQ(game->state(), GameManager::eState::FinishInterview);
     EXPECT_FLOAT_EQ(game->interviewResult, 0.5f);
     EXPECT_EQ(game->talkCnt, 0);
-    EXPECT_EQ(ScrollViewRect()->anchoredPosition.y, 820 - 250);
-    EXPECT_EQ(ScrollViewRect()->sizeDelta.y, 820 + 500);
+    EXPECT_EQ(ScrollViewRect()->anchoredPosition, scrollPos - glm::vec2(0, 250)) << "lowered";
+    EXPECT_EQ(ScrollViewRect()->sizeDelta, scrollSize + glm::vec2(0, 500)) << "and taller";
     Frame();
     EXPECT_EQ(NpcLike::Inst(), nullptr) << "the meter closes with the interview camera";
 
@@ -153,10 +157,10 @@ TEST_F(InterviewFlowTest, AWholeInterviewRunsFromGreetingToCollectOnTime) {
     EXPECT_EQ(player->state(), Player::eState::Idle);
     Frame();
     EXPECT_TRUE(Bubbles().empty());
-    EXPECT_EQ(ContentRect()->anchoredPosition, glm::vec2(0, 0));
-    EXPECT_EQ(ContentRect()->sizeDelta, glm::vec2(0, 820));
-    EXPECT_EQ(ScrollViewRect()->anchoredPosition, glm::vec2(0, 820));
-    EXPECT_EQ(ScrollViewRect()->sizeDelta, glm::vec2(-40, 820));
+    EXPECT_EQ(ContentRect()->anchoredPosition, contentPos);
+    EXPECT_EQ(ContentRect()->sizeDelta, contentSize);
+    EXPECT_EQ(ScrollViewRect()->anchoredPosition, scrollPos);
+    EXPECT_EQ(ScrollViewRect()->sizeDelta, scrollSize);
     const double second = RunUntil(
         [this] { return likes->object().GetComponentInChildren<engine::Label>()->text() == "2"; });
     EXPECT_NEAR(second - collected, 0.3, kEps);

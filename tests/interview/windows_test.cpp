@@ -62,22 +62,31 @@ TEST_F(ConversationLogTest, TheFinalQuestionIgnoresTheCurrentLine) {
 
 TEST_F(ConversationLogTest, TheLogGrowsAndGlidesUpToANewBubbleBelowItsEnd) {
     engine::RectTransform* content = ContentRect();
-    // Cells of 150 with 20 between them under 20 of padding: the fifth bubble ends at 850,
-    // below the 820-unit content.
-    for (int i = 0; i < 4; ++i) Say(i % 2 ? Talking::eTalker::Npc : Talking::eTalker::Pc, i);
+    auto* grid =
+        engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation")
+            ->GetComponent<engine::GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    const float cell = grid->cellSize.y, spacing = grid->spacing.y, height = content->sizeDelta.y;
+    // Bubble i ends at padding + i (cell + spacing) + cell below the content's top.
+    auto bottom = [&](int i) { return grid->paddingTop + i * (cell + spacing) + cell; };
+    int fitting = 0;
+    while (bottom(fitting) <= height) ++fitting;
+    for (int i = 0; i < fitting; ++i) Say(i % 2 ? Talking::eTalker::Npc : Talking::eTalker::Pc, i);
     Frames(4);
-    EXPECT_EQ(content->sizeDelta.y, 820) << "the first four fit";
+    EXPECT_EQ(content->sizeDelta.y, height) << "the first " << fitting << " fit";
     EXPECT_EQ(content->anchoredPosition.y, 0);
 
-    Say(Talking::eTalker::Pc, 4);
+    Say(Talking::eTalker::Pc, fitting);
     Frames(2);
     const double start = engine::Time::time();
     Frame();
-    EXPECT_EQ(content->sizeDelta.y, 850 + 2 * 20);
-    const double reached = RunUntil([&] { return content->anchoredPosition.y >= 170; });
-    EXPECT_NEAR(reached - start, 170.0 / 300.0, 2 * kStep) << "300 units per second";
+    EXPECT_FLOAT_EQ(content->sizeDelta.y, bottom(fitting) + 2 * spacing)
+        << "grown to the new bubble";
+    const float rise = spacing + cell;
+    const double reached = RunUntil([&] { return content->anchoredPosition.y >= rise; });
+    EXPECT_NEAR(reached - start, rise / 300.0, 2 * kStep) << "300 units per second";
     Advance(0.5);
-    EXPECT_LT(content->anchoredPosition.y, 170 + 300 * kStep + 1e-3)
+    EXPECT_LT(content->anchoredPosition.y, rise + 300 * kStep + 1e-3)
         << "stops at most one step past";
 }
 
