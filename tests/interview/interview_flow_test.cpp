@@ -310,9 +310,18 @@ TEST_F(InterviewFlowTest, ClearingTheContactEndsTheExchangeInFlight) {
 
 TEST_F(InterviewFlowTest, ABrokenLinkStopsTheInterviewWithAMessage) {
     StartInterview(4);
-    game->curTalk_id = 0;
-    EXPECT_THROW(game->OnCreateTalking(0, csv->csvSay().TalkCount()), std::out_of_range);
-    EXPECT_THROW(game->OnCreateTalking(7, 0), std::invalid_argument);
+    const int outside = csv->csvSay().TalkCount();
+    try {
+        game->OnCreateTalking(0, outside);
+        FAIL() << "a line outside the say table";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("dSay"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Bubbles().empty()) << "no bubble for it";
+    Advance(1.5);
+    EXPECT_TRUE(Bubbles().empty()) << "no answer";
+    EXPECT_EQ(game->talkCnt, 1) << "no next picker: the interview stops where it is";
+    EXPECT_THROW(game->OnCreateTalking(7, 0), std::invalid_argument) << "no such talker";
 }
 
 // Likes got from the final liking: liking / 10 / 0.2 in single precision, halves to even.
