@@ -7,6 +7,8 @@
 #include "data/tq_config.h"
 #include "interview_fixture.h"
 #include "platform/animation/animator.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/orbit_camera.h"
 #include "platform/device/stored_settings.h"
 #include "platform/ui/image.h"
 
@@ -347,6 +349,35 @@ TEST_F(InterviewFlowTest, StarsLightOneByOneAndTheRestStayDark) {
         EXPECT_EQ(stars[i]->color == engine::Color(0, 0, 0, 0.5f), !lit) << "star " << i;
     }
     EXPECT_EQ(engine::Vibration::Count() - vibrationsBefore, 4) << "one per lit star";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InterviewFlowTest, TheInterviewCameraLooksAtThePersonWhileItRuns) {
+    // The interview camera rides on the player.
+    auto holder = std::make_unique<engine::SceneObject>("InterviewCam");
+    engine::SceneObject* camObject = holder.get();
+    player->object().adoptChild(std::move(holder));
+    auto* cam = camObject->AddComponent<engine::OrbitCamera>();
+    cam->setEnabled(false);
+    game->OnSetCamTarget(&player->object());
+    ASSERT_EQ(game->interviewCam(), cam);
+    auto* brain = engine::SceneManager::FindComponent<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+
+    StartInterview(4);
+    EXPECT_TRUE(cam->enabled());
+    EXPECT_EQ(cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt.get(), &npc->object());
+    EXPECT_EQ(brain->defaultBlend.style, engine::CameraBrain::BlendStyle::Cut);
+    game->OnAdjustCam(0.25f);
+    EXPECT_EQ(cam->xAxisValue, -0.25f);
+
+    FinishWithLiking(5);
+    EXPECT_FALSE(cam->enabled());
+    EXPECT_FALSE(cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt);
+    EXPECT_EQ(brain->defaultBlend.style, engine::CameraBrain::BlendStyle::EaseInOut);
 }
 
 }  // namespace
