@@ -84,13 +84,17 @@ class InterviewFixture : public EngineFixture {
         engine::StoredSettings::SetInt("usr_likes", total);
         UserManager::Inst()->OnLoad();
     }
-    // The screen wipes asked of the UI root so far (false: closing onto the player).
-    static std::vector<bool> WipeRequests() {
-        std::vector<bool> out;
+    // Times at which a screen wipe began to move its circle, in order: closing and opening
+    // wipes alternate, and each starts half a second after it was asked for.
+    static std::vector<double> WipeStarts() {
+        std::vector<double> out;
+        int radiusEvents = 0;
         for (const auto& e : engine::Trace::Captured())
-            if (e["e"] == "stub-wipe") out.push_back(e["isStart"].get<bool>());
+            if (e["e"] == "param" && e["name"] == "Radius" && radiusEvents++ % 2 == 0)
+                out.push_back(e["t"].get<double>());
         return out;
     }
+    static constexpr double kWipeDelay = 0.5;
 
     // The interview as the player character opens it on contact: the player in its interview
     // state, the person in contact, the interview camera and meter on, the greeting picker.

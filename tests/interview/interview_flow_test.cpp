@@ -273,11 +273,15 @@ TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {
         const double collected = Tap(CollectButton());
         if (person < people) {
             Advance(2.0);
-            EXPECT_TRUE(WipeRequests().empty()) << "after person " << person;
+            EXPECT_TRUE(WipeStarts().empty()) << "after person " << person;
         } else {
-            const double closed = RunUntil([this] { return !WipeRequests().empty(); });
-            EXPECT_NEAR(closed - collected, 4 * 0.3, kEps);
-            EXPECT_EQ(WipeRequests(), std::vector<bool>{false}) << "one closing wipe";
+            const double closing = RunUntil([this] { return !WipeStarts().empty(); });
+            EXPECT_NEAR(closing - collected, 4 * 0.3 + kWipeDelay, kEps) << "after the count-up";
+            // The wipe closes, the next level opens and the wipe opens again around the player.
+            ASSERT_GT(RunUntil([this] { return WipeStarts().size() == 2; }), 0.0);
+            EXPECT_EQ(UserManager::Inst()->Level(), 2);
+            EXPECT_EQ(engine::StoredSettings::GetInt("usr_level", -1), 2);
+            EXPECT_NE(game->Level(), level) << "a new level";
         }
     }
 }
@@ -290,10 +294,13 @@ TEST_F(InterviewFlowTest, NoLikesShowTheCounterAndCheckTheLevelAtOnce) {
         FinishWithLiking(1);  // no likes
         EXPECT_EQ(InterviewResult::Inst()->object().GetComponentInChildren<engine::Label>()->text(),
                   "You can do better!");
-        Tap(CollectButton());
+        const double collected = Tap(CollectButton());
         EXPECT_TRUE(likes->object().activeSelf());
-        EXPECT_EQ(WipeRequests().size(), person == people ? 1u : 0u) << "person " << person;
-        Frame();
+        const double closing = RunUntil([this] { return !WipeStarts().empty(); }, 1.0);
+        if (person < people)
+            EXPECT_LT(closing, 0.0) << "person " << person;
+        else
+            EXPECT_NEAR(closing - collected, kWipeDelay, kEps) << "checked at once";
     }
     EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), -1)
         << "nothing changed, nothing written";
