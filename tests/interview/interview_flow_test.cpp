@@ -363,14 +363,11 @@ TEST_F(InterviewFlowTest, StarsLightOneByOneAndTheRestStayDark) {
 namespace {
 
 TEST_F(InterviewFlowTest, TheInterviewCameraLooksAtThePersonWhileItRuns) {
-    // The interview camera rides on the player.
-    auto holder = std::make_unique<engine::SceneObject>("InterviewCam");
-    engine::SceneObject* camObject = holder.get();
-    player->object().adoptChild(std::move(holder));
-    auto* cam = camObject->AddComponent<engine::OrbitCamera>();
-    cam->setEnabled(false);
-    game->OnSetCamTarget(&player->object());
-    ASSERT_EQ(game->interviewCam(), cam);
+    // The player carries its own interview camera, off until an interview.
+    engine::OrbitCamera* cam = game->interviewCam();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->object().GetComponentInParent<Player>(), player);
+    EXPECT_FALSE(cam->enabled());
     auto* brain = engine::SceneManager::FindComponent<engine::CameraBrain>();
     ASSERT_NE(brain, nullptr);
 

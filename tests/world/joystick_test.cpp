@@ -21,7 +21,6 @@ class JoystickTest : public WorldFixture {
     Player* pc = nullptr;
     void SetUp() override {
         WorldFixture::SetUp();
-        AddSceneRoot("Canvas");
         UiManager::Inst();
         OpenLevel(1, /*joystick=*/true);
         Advance(1.0);

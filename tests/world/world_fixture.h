@@ -21,6 +21,8 @@ class WorldFixture : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         AddSceneCameras();
+        // The canvas, where the game flow finds the conversation view.
+        AddSceneRoot("Canvas");
         Frame();
     }
 
