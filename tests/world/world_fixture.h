@@ -21,15 +21,15 @@ class WorldFixture : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         AddSceneCameras();
-        // The canvas, where the game flow finds the conversation view.
-        AddSceneRoot("Canvas");
         Frame();
     }
 
-    // The in-game scene's cameras: the main camera with its stack and brain, and the follow
-    // camera the game flow points at the player.
+    // The in-game scene's cameras (the main camera with its stack and brain, and the follow
+    // camera the game flow points at the player) and its canvas, where the game flow finds the
+    // UI layers and the conversation view.
     static void AddSceneCameras() {
         AddSceneRoot("Cameras");
+        AddSceneRoot("Canvas");
         ASSERT_NE(engine::SceneManager::Find("Cameras/FollowCam"), nullptr);
     }
     // One root object of the in-game scene, as the scene file has it.
