@@ -385,3 +385,55 @@ TEST_F(InterviewFlowTest, TheInterviewCameraLooksAtThePersonWhileItRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// One exchange by like value: the liking moves by the picked line's value (kept within 0..10
+// by the person), the meter smiles only for a value above 0, and both react positively for
+// a value of 0 or more.
+struct LikeCase {
+    int like;
+    float before;
+    float after;
+};
+class LikeValueTest : public InterviewFlowTest, public ::testing::WithParamInterface<LikeCase> {
+  protected:
+    // A player line (one with an answer row) of like value `like`.
+    int PlayerLineWith(int like) {
+        for (int id = 0; id < csv->csvSay().TalkCount(); ++id) {
+            if (csv->GetSayData(id).nLike() != like) continue;
+            try {
+                csv->GetAnswerData(id);
+                return id;
+            } catch (const std::out_of_range&) {
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_P(LikeValueTest, MovesTheLikingAndTheFaces) {
+    const LikeCase c = GetParam();
+    const int line = PlayerLineWith(c.like);
+    ASSERT_GE(line, 0) << "no player line with like value " << c.like;
+    StartInterview(c.before);
+    Tap(PickerButton(0));  // any greeting first
+    ASSERT_GT(RunUntil([] { return SelectTalk::Inst() != nullptr; }), 0.0);
+    npc->likeable(c.before);
+    Advance(0.5);
+
+    game->OnCreateTalking(0, line);
+    EXPECT_EQ(Reaction(player), c.like >= 0 ? "Positive" : "Negative");
+    Advance(0.5);
+    EXPECT_EQ(npc->likeable(), c.after);
+    EXPECT_EQ(Reaction(npc), c.like >= 0 ? "Positive" : "Negative");
+    auto* face = NpcLike::Inst()->object().GetComponentInChildren<engine::Animator>();
+    EXPECT_EQ(face->currentStateName(), c.like > 0 ? "Smile" : "Sad");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LikeValueTest,
+                         ::testing::Values(LikeCase{0, 4, 4}, LikeCase{-3, 2, 0},
+                                           LikeCase{-1, 5, 4}, LikeCase{2, 9, 10},
+                                           LikeCase{1, 4, 5}));
+
+}  // namespace
