@@ -13,7 +13,10 @@ struct SceneState {
     Scene* active = nullptr;
 };
 SceneState& state() {
-    static SceneState s;
+    // Never destroyed: objects left in the scenes at exit would otherwise be torn down after
+    // the engine systems their components talk to (UI, physics) are already gone. Runs end
+    // with FrameLoop::ResetAll, which frees them in order.
+    static SceneState& s = *new SceneState;
     if (s.loaded.empty()) s.loaded.push_back(std::make_unique<Scene>("Persistent"));
     return s;
 }
