@@ -53,7 +53,7 @@ void Player::StepEnable() {
 }
 
 void Player::StepDisable() {
-    if (UserManager::Inst()->UseJoystick()) return;
+    if (UserManager::IsValid() && UserManager::Inst()->UseJoystick()) return;
     OnDisable_moveTouch();
 }
 
@@ -63,7 +63,8 @@ void Player::OnSet_moveTouch() {
 
 void Player::OnDisable_moveTouch() {
     StopSequence(_moveToTarget);
-    InputManager::Inst()->OnStartTouch.Remove(this, &Player::Move);
+    // At shutdown the manager may be gone already, and with it the subscription.
+    if (InputManager::IsValid()) InputManager::Inst()->OnStartTouch.Remove(this, &Player::Move);
 }
 
 void Player::Move(glm::vec2 screenPosition, float /*time*/) {
