@@ -2,7 +2,10 @@
 // the contact), and a person already interviewed being left alone.
 #include <gtest/gtest.h>
 
+#include "interview/npc_like.h"
+#include "interview/select_talk.h"
 #include "platform/animation/animator.h"
+#include "platform/camera/orbit_camera.h"
 #include "platform/scene/math.h"
 #include "world/world_fixture.h"
 
@@ -78,6 +81,10 @@ TEST_F(PlayerTest, WalkingIntoAPersonStopsAndBothTurnToFaceEachOther) {
     })) << "the person turns once the player has";
     EXPECT_FALSE(pcAni->IsInState("Left Turn"));
     ASSERT_TRUE(RunUntil([&] { return npcAni->IsInState("Idle"); }));
+    ASSERT_NE(SelectTalk::Inst(), nullptr) << "the question picker opens";
+    EXPECT_TRUE(SelectTalk::Inst()->isGreeding) << "in greeting mode";
+    EXPECT_TRUE(GameManager::Inst()->interviewCam()->enabled()) << "the interview camera is on";
+    EXPECT_NE(NpcLike::Inst(), nullptr) << "and the likeability meter";
 
     const glm::vec3 toNpc = npc->transform().position() - pc->transform().position();
     EXPECT_GT(glm::dot(pc->transform().forward(), math::Normalize(toNpc)), 0.97f);
