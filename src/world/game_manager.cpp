@@ -19,15 +19,10 @@
 #include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/guide.h"
 #include "shell/ui_manager.h"
 #include "world/level.h"
 #include "world/player.h"
-
-// Parts that are still landing: until they do, the level cycle does without them.
-#if __has_include("shell/guide.h")
-#include "shell/guide.h"
-#define TALKISLE_WITH_GUIDE 1
-#endif
 
 TALKISLE_COMPONENT(GameManager);
 
@@ -135,9 +130,7 @@ void GameManager::OnNextLv() {
 }
 
 void GameManager::OnCreateGuide() {
-#ifdef TALKISLE_WITH_GUIDE
     Guide::OnCreate();
-#endif
 }
 
 void GameManager::OnCreate_joystick() {

@@ -279,3 +279,16 @@ TEST_F(LevelTest, CamerasAreFoundAndFollowThePlayer) {
     EXPECT_EQ(follow->follow.get(), &gm->Pc->object());
     EXPECT_EQ(gm->interviewCam()->object().parent(), &gm->Pc->object());
 }
+
+TEST_F(LevelTest, FirstStartOpensTheLevelAndAsksForItsGuideAQuarterSecondLater) {
+    OpenLevel(1);
+    const double opened = Time::time();
+    EXPECT_TRUE(Traced("destroy", "name").empty()) << "nothing to clear at the first start";
+    Advance(0.25 - 2.0 / 60.0);
+    EXPECT_TRUE(Traced("copy", "key", "UI/Guide").empty());
+    Advance(3.0 / 60.0);
+    const auto guides = Traced("copy", "key", "UI/Guide");
+    ASSERT_EQ(guides.size(), 1u);
+    EXPECT_EQ(guides[0].second, "UI/Guide 1");
+    EXPECT_NEAR(guides[0].first - opened, 0.25, 1.0 / 60.0 + 1e-6);
+}
