@@ -227,6 +227,18 @@ TEST_F(LikeabilityMeterTest, TheFaceSmilesOrFrowns) {
     EXPECT_EQ(face->currentStateName(), "Smile");
     NpcLike::Inst()->OnAnimation(false);
     EXPECT_EQ(face->currentStateName(), "Sad");
+
+    // The face shows it: a frown while "Sad" plays, swelling and settling, then the smile.
+    auto* image = face->object().GetComponent<engine::Image>();
+    auto* rect = face->object().GetComponent<engine::RectTransform>();
+    const glm::vec2 rest = rect->sizeDelta;
+    Advance(0.5);
+    EXPECT_EQ(image->sprite, "sad");
+    EXPECT_GT(rect->sizeDelta.x, rest.x);
+    Advance(1.0);
+    EXPECT_EQ(face->currentStateName(), "Idle");
+    EXPECT_EQ(image->sprite, "face");
+    EXPECT_EQ(rect->sizeDelta, rest);
 }
 
 TEST_F(LikeabilityMeterTest, NoGlideWhenTheBarIsOnTarget) {
