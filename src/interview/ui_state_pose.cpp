@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
@@ -13,29 +14,29 @@
 
 TALKISLE_COMPONENT(UiStatePose);
 
+namespace {
+// Reads {"State": value, ...}; entries of the wrong kind are reported and skipped.
+template <class T>
+void ReadStateMap(engine::Fields& fields, const char* key, std::map<std::string, T>& out) {
+    const nlohmann::json* map = fields.raw(key);
+    if (!map) return;
+    if (!map->is_object()) {
+        fields.error(key, "expected an object keyed by animation state");
+        return;
+    }
+    for (const auto& [state, value] : map->items()) {
+        const bool fits = std::is_arithmetic_v<T> ? value.is_number() : value.is_string();
+        if (fits)
+            out[state] = value.template get<T>();
+        else
+            fields.error(key, "the entry for \"" + state + "\" has the wrong kind of value");
+    }
+}
+}  // namespace
+
 void UiStatePose::LoadFields(engine::Fields& fields) {
-    if (const nlohmann::json* s = fields.raw("sprites")) {
-        if (!s->is_object()) {
-            fields.error("sprites", "expected an object of state: sprite");
-        } else {
-            for (const auto& [state, sprite] : s->items())
-                if (sprite.is_string())
-                    sprites[state] = sprite.get<std::string>();
-                else
-                    fields.error("sprites", "the sprite of \"" + state + "\" is not a text");
-        }
-    }
-    if (const nlohmann::json* p = fields.raw("pulse")) {
-        if (!p->is_object()) {
-            fields.error("pulse", "expected an object of state: fraction");
-        } else {
-            for (const auto& [state, amount] : p->items())
-                if (amount.is_number())
-                    pulse[state] = amount.get<float>();
-                else
-                    fields.error("pulse", "the swell of \"" + state + "\" is not a number");
-        }
-    }
+    ReadStateMap(fields, "sprites", sprites);
+    ReadStateMap(fields, "pulse", pulse);
 }
 
 void UiStatePose::StepEnable() {
