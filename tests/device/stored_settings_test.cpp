@@ -415,9 +415,10 @@ TEST_F(StoredSettingsTest, SurvivesWritersKilledAtRandomMoments) {
         ASSERT_EQ(j, expectedGeneration(gen)) << "kill " << k << ": a torn generation " << gen;
         lastGen = gen;
     }
-    // The kills landed while writers were busy: the generations moved on, and some kills
-    // interrupted a flush half way (a temporary file left behind).
-    EXPECT_GE(lastGen, kills / 10);
+    // The kills landed while writers were busy: the generations moved on. How far depends on
+    // the machine's speed (a sanitizer build on a loaded machine writes few), so only progress
+    // itself is required.
+    EXPECT_GE(lastGen, 5);
     std::printf("%d kills (%d before loading), %d generations written, %d in mid-flush\n", kills,
                 early, lastGen, midFlush);
     // The next start reads the last generation and may save over the leftover temporary file.
