@@ -7,6 +7,7 @@
 #include "data/tq_config.h"
 #include "interview_fixture.h"
 #include "platform/animation/animator.h"
+#include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/stored_settings.h"
@@ -435,5 +436,36 @@ INSTANTIATE_TEST_SUITE_P(Values, LikeValueTest,
                          ::testing::Values(LikeCase{0, 4, 4}, LikeCase{-3, 2, 0},
                                            LikeCase{-1, 5, 4}, LikeCase{2, 9, 10},
                                            LikeCase{1, 4, 5}));
+
+}  // namespace
+
+namespace {
+
+// The whole game path: a tap on the ground by a person sends the player running there; the
+// contact opens the interview, and the picks, the final question and the collect follow.
+TEST_F(InterviewFlowTest, WalkingUpToAPersonStartsTheInterview) {
+    engine::Camera* cam = game->mainCam();
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 at = cam->WorldToScreenPoint(npc->transform().position());
+    const auto tapGround = [&] {
+        engine::Pointers::Press(engine::PointerDevice::Touch, {at.x, at.y});
+        Frame();
+        engine::Pointers::Release(engine::PointerDevice::Touch, {at.x, at.y});
+        Frame();
+    };
+    tapGround();  // the level's guide may take the first touch
+    if (player->state() != Player::eState::Move) tapGround();
+    ASSERT_GT(RunUntil([] { return SelectTalk::Inst() != nullptr; }, 15.0), 0.0)
+        << "the contact opens the greeting picker";
+    EXPECT_EQ(game->contactNpc.get(), npc);
+    EXPECT_EQ(player->state(), Player::eState::Interview);
+    ASSERT_NE(NpcLike::Inst(), nullptr);
+    Frame();
+    FinishWithLiking(8);
+    Tap(CollectButton());
+    EXPECT_EQ(engine::StoredSettings::GetInt("usr_likes", -1), 4);
+    EXPECT_EQ(player->state(), Player::eState::Idle);
+    EXPECT_FALSE(npc->object().activeSelf());
+}
 
 }  // namespace
