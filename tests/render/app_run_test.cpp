@@ -70,6 +70,15 @@ TEST_F(AppRun, ScreenshotWritesTheFrameAndExits) {
     EXPECT_NE(err.find("at 0.250 s"), std::string::npos) << err;
 }
 
+TEST_F(AppRun, ScreenshotNeedsNoDisplay) {
+    const std::string png = (dir.path() / "shot.png").string();
+    const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+                             talkisle("--screenshot " + png + " --at 0.1") + redirect();
+    ASSERT_EQ(shell(line), 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    EXPECT_EQ(err.find("rror"), std::string::npos) << "no noise on stderr: " << err;
+}
+
 TEST_F(AppRun, ScreenshotThatCannotBeWrittenFailsWithOneLine) {
     if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
     const std::string png = (dir.path() / "no such folder" / "shot.png").string();

@@ -8,7 +8,8 @@
 //               vsync frames are paced to the target frame rate; TALKISLE_UNCAPPED=1 turns
 //               off both (benchmarks)
 //   screenshot  an offscreen OpenGL target and the fixed step: draws only the frame at the
-//               requested simulated time, writes it as a PNG and ends the run
+//               requested simulated time, writes it as a PNG and ends the run; it needs no
+//               display (without one it uses SDL's offscreen driver)
 // The caller owns the loop: `while (backend->RunFrame()) {}` then flushes what it must keep.
 #pragma once
 
