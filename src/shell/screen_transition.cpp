@@ -10,15 +10,10 @@
 #include "platform/time/clock.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/guide.h"
 #include "shell/ui_manager.h"
 #include "world/game_manager.h"
 #include "world/player.h"
-
-// The guide is still landing; until it does no guide opens after a level change.
-#if __has_include("shell/guide.h")
-#include "shell/guide.h"
-#define TALKISLE_WITH_GUIDE 1
-#endif
 
 void ScreenTransition::StepFirstFrame() {
     _screen_h = static_cast<float>(engine::Screen::height());
@@ -68,9 +63,7 @@ engine::Sequence ScreenTransition::OnAction(bool isStart) {
     GameManager::Inst()->OnLevelup(true);
     co_await engine::Wait{1.0f};
     UiManager::Inst()->OnScreenTransition(true);
-#ifdef TALKISLE_WITH_GUIDE
     Guide::OnCreate();
-#endif
 }
 
 void ScreenTransition::GetCharacterPosition() {

@@ -5,6 +5,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
+#include "shell/guide.h"
 #include "ui_root_fixture.h"
 
 using namespace engine;
@@ -33,6 +34,8 @@ TEST_F(UiRootTest, FindsTheCanvasLayersAndStartsOpen) {
 
 TEST_F(UiRootTest, ClosingWipeChangesTheLevelUnderTheClosedScreenAndOpensAgain) {
     StartGame();
+    if (Guide* first = Guide::Inst()) first->OnClose();  // the first level's guide
+    Frame();
     const int level = UserManager::Inst()->Level();
     Trace::ClearCaptured();
     const double t0 = Time::time();
@@ -49,7 +52,16 @@ TEST_F(UiRootTest, ClosingWipeChangesTheLevelUnderTheClosedScreenAndOpensAgain) 
     EXPECT_EQ(UserManager::Inst()->Level(), level + 1);  // stored and the next level opened
     EXPECT_EQ(GameManager::Inst()->curLv(), level + 1);
 
-    Advance(1.3);  // closed until the opening wipe starts, 1.5 s after the switch
+    // The level's own guide request comes first; closed in between, the wipe opens it again.
+    Advance(0.3);
+    ASSERT_NE(Guide::Inst(), nullptr);
+    Guide::Inst()->OnClose();
+    Frame();
+    ASSERT_EQ(Guide::Inst(), nullptr);
+    Advance(0.7);
+    EXPECT_NE(Guide::Inst(), nullptr);
+
+    Advance(0.25);  // closed until the opening wipe starts, 1.5 s after the switch
     EXPECT_FLOAT_EQ(WipeParam("Radius"), 0.0f);
     Advance(1.3);
     EXPECT_FLOAT_EQ(WipeParam("Radius"), 1.0f);
