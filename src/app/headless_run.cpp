@@ -5,12 +5,11 @@
 
 #include "app/run_limits.h"
 #include "app/session.h"
-#include "platform/time/frame_loop.h"
+#include "platform/device/backend.h"
 
 namespace talkisle::app {
 
 namespace {
-constexpr float kFixedStep = 1.0f / 60.0f;
 // Without any limit a headless run would never end; an hour of play is plenty.
 constexpr double kDefaultSeconds = 3600.0;
 }  // namespace
@@ -24,9 +23,11 @@ int RunHeadless(const Options& given) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    // The fixed 1/60 s step and the 1080 x 1920 portrait screen.
+    auto backend = engine::CreateHeadlessBackend({});
     RunLimits limits(options);
     do {
-        engine::FrameLoop::Step(kFixedStep);
+        backend->RunFrame();
     } while (!limits.Reached());
     EndGame();
     return 0;
