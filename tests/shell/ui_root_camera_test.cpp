@@ -135,3 +135,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, UiRootScreenTest,
                          ::testing::Values(ScreenCase{1080, 1920, true},
                                            ScreenCase{1920, 1080, false},
                                            ScreenCase{1080, 1080, false}));
+
+TEST_F(UiRootCameraTest, APlayerOffTheScreenGivesACentreOutsideTheImage) {
+    StartGame();
+    SceneManager::Find("Cameras/FollowCam")->GetComponent<FollowCamera>()->lookAtOffset = {40, 1,
+                                                                                           0};
+    Advance(1.0);
+    Trace::ClearCaptured();
+    Transition()->OnActivate(false);
+    const glm::vec3 s = RunToWipeStart();
+    ASSERT_TRUE(s.x < 0.0f || s.x > 1080.0f) << s.x;
+    const float x = WipeParam("Center_X");
+    EXPECT_TRUE(x < 0.0f || x > 1.0f) << x;  // not clamped
+    EXPECT_NEAR(x, (s.x + 420.0f) / 1920.0f, 1e-3f);
+}
