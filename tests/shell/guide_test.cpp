@@ -8,6 +8,7 @@
 #include "platform/camera/camera.h"
 #include "platform/device/log.h"
 #include "platform/device/stored_settings.h"
+#include "platform/device/trace.h"
 #include "platform/input/pointer.h"
 #include "shell/ui_root_fixture.h"
 #include "world/input_manager.h"
@@ -86,4 +87,19 @@ TEST_F(GuideTest, ClosingSwitchesTheBlurOff) {
     UiManager::Inst()->OnBlurCamActive(true);
     Tap();
     EXPECT_FALSE(GameManager::Inst()->blurCam()->enabled());
+}
+
+TEST_F(GuideTest, ALevelChangeThroughTheWipeOpensTheNextGuideOnce) {
+    StartGame();
+    Tap();
+    ASSERT_EQ(GuidesOpen(), 0u);
+    UiManager::Inst()->OnScreenTransition(false);
+    Advance(4.0);
+    ASSERT_EQ(GameManager::Inst()->curLv(), 2);
+    ASSERT_EQ(GuidesOpen(), 1u);
+    EXPECT_EQ(Guide::Inst()->object().name, "Guide 2");
+    size_t copies = 0;
+    for (const auto& e : Trace::Captured())
+        if (e["e"] == "copy" && e["key"] == "UI/Guide 2") ++copies;
+    EXPECT_EQ(copies, 1u) << "the request at the end of the wipe finds the guide open";
 }

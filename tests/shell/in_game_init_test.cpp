@@ -12,6 +12,7 @@
 #include "platform/assets/template_store.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
+#include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene.h"
 #include "services/ad_manager.h"
 #include "shell/ui_manager.h"
@@ -136,4 +137,19 @@ TEST_F(InGameSceneStartTest, TheSceneOpensTheStoredLevelWithTheLikesCounter) {
     EXPECT_EQ(MyLikes::Inst()->object().parent(), SceneManager::Find("Canvas/HUD/Like"));
     EXPECT_TRUE(InputManager::Inst()->isActiveAndEnabled());
     EXPECT_TRUE(AdManager::Inst()->isActiveAndEnabled());
+}
+
+TEST_F(InGameSceneStartTest, AStoredJoystickSettingPutsTheJoystickInItsLayer) {
+    StoredSettings::SetString("usr_useStick", "True");
+    Scene& scene = SceneManager::ReplaceWith("InGame");
+    ASSERT_TRUE(TemplateStore::LoadScene("InGame", scene));
+    Frame();
+    OnScreenJoystick* stick = GameManager::Inst()->joystick();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_EQ(SceneManager::FindComponents<OnScreenJoystick>().size(), 1u);
+    const SceneObject* layer = SceneManager::Find("Canvas/Joystick");
+    bool underLayer = false;
+    for (const SceneObject* o = &stick->object(); o; o = o->parent())
+        underLayer = underLayer || o == layer;
+    EXPECT_TRUE(underLayer);
 }
