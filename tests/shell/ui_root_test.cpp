@@ -2,11 +2,13 @@
 // timing, its end values and what it leaves in the trace.
 #include <gtest/gtest.h>
 
+#include "platform/device/log.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
 #include "shell/guide.h"
 #include "ui_root_fixture.h"
+#include "world/player.h"
 
 using namespace engine;
 
@@ -100,4 +102,20 @@ TEST_F(UiRootTest, ALongFrameEndsTheWipeInOneStepWithTheExactEndValue) {
     FrameLoop::Step(1.2f);
     Frame();
     EXPECT_FLOAT_EQ(WipeParam("Radius"), 0.0f);
+}
+
+TEST_F(UiRootTest, WithoutAPlayerTheWipeCentresOnTheScreenAndSaysWhy) {
+    StartGame();
+    Destroy(&GameManager::Inst()->Pc->object());
+    Frame();
+    Trace::ClearCaptured();
+    Transition()->OnActivate(false);
+    Advance(0.6);
+    EXPECT_FLOAT_EQ(WipeParam("Center_X"), 0.5f);
+    EXPECT_FLOAT_EQ(WipeParam("Center_Y"), 0.5f);
+    EXPECT_LT(WipeParam("Radius"), 1.0f);  // the wipe goes on
+    bool said = false;
+    for (const auto& l : Log::Recent())
+        said = said || l.find("ScreenTransition: no player") != std::string::npos;
+    EXPECT_TRUE(said);
 }
