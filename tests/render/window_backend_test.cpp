@@ -90,7 +90,7 @@ class WindowBackendTest : public UiFixture {
     glm::ivec2 drawable{0};
 };
 
-TEST_F(WindowBackendTest, LosingFocusOrMinimisingPausesUntilBack) {
+TEST_F(WindowBackendTest, LosingFocusMinimisingOrTheBackgroundPausesUntilBack) {
     ASSERT_TRUE(backend->RunFrame());
     ASSERT_TRUE(backend->RunFrame());
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -111,6 +111,19 @@ TEST_F(WindowBackendTest, LosingFocusOrMinimisingPausesUntilBack) {
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     backend->RunFrame();
     EXPECT_FALSE(FrameLoop::Paused());
+
+    for (auto [leave, back] : {std::pair{SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND},
+                               std::pair{SDL_APP_DIDENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}}) {
+        SDL_Event e{};
+        e.type = leave;
+        SDL_PushEvent(&e);
+        backend->RunFrame();
+        EXPECT_TRUE(FrameLoop::Paused()) << "in the background";
+        e.type = back;
+        SDL_PushEvent(&e);
+        backend->RunFrame();
+        EXPECT_FALSE(FrameLoop::Paused()) << "back in the foreground";
+    }
 }
 
 TEST_F(WindowBackendTest, ComingBackDoesNotLiftAPauseTheGameMade) {

@@ -3,10 +3,10 @@
 //               unless a size is given (tests, autoplay, servers)
 //   window      an SDL window (portrait 540 x 960 by default, resizable, high-DPI aware) with
 //               an OpenGL 3.3 core context and vsync; real time; mouse and touch become
-//               pointer events, typed text goes to the text-input queue; losing focus or
-//               minimising pauses the frame loop and getting it back resumes it. Without
-//               vsync frames are paced to the target frame rate; TALKISLE_UNCAPPED=1 turns
-//               off both (benchmarks)
+//               pointer events, typed text goes to the text-input queue; losing focus,
+//               minimising or (on phones) going to the background pauses the frame loop and
+//               coming back resumes it. Without vsync frames are paced to the target frame
+//               rate; TALKISLE_UNCAPPED=1 turns off both (benchmarks)
 //   screenshot  an offscreen OpenGL target and the fixed step: draws only the frame at the
 //               requested simulated time, writes it as a PNG and ends the run; it needs no
 //               display (without one it uses SDL's offscreen driver)

@@ -211,6 +211,14 @@ class WindowBackend final : public Backend {
         switch (e.type) {
             case SDL_QUIT:
                 return false;
+            // Phones and tablets: the app leaves the screen or comes back.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                background_ = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                background_ = false;
+                break;
             case SDL_WINDOWEVENT:
                 windowEvent(e.window);
                 break;
@@ -315,9 +323,10 @@ class WindowBackend final : public Backend {
             SDL_StopTextInput();
     }
 
-    // Paused while minimised or without focus; resumes only a pause this backend made.
+    // Paused while minimised, without focus or in the background; resumes only a pause this
+    // backend made.
     void updatePause() {
-        bool away = minimized_ || !focused_;
+        bool away = minimized_ || !focused_ || background_;
         if (away && !pausedByUs_ && !FrameLoop::Paused()) {
             FrameLoop::SetPaused(true);
             pausedByUs_ = true;
@@ -347,6 +356,7 @@ class WindowBackend final : public Backend {
     bool uncapped_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    bool background_ = false;
     bool pausedByUs_ = false;
     bool textOn_ = true;  // SDL starts with text input on; the first sync turns it off
     bool primary_ = false;
