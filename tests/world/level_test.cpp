@@ -194,40 +194,55 @@ TEST_F(LevelTest, NpcCountKeepsPeopleWhoLeft) {
     EXPECT_EQ(level->NpcCount(), 3);
 }
 
-// A level whose file pairs three people with two cars.
-TEST_F(LevelTest, MismatchedSpawnPointsGiveCarsToThePairedPeopleOnly) {
+namespace {
+// A level built in code with the given numbers of person and vehicle spawn points.
+Level* OddLevel(int people, int carPoints) {
     SceneObject* root = SceneManager::Active().CreateObject("Odd Level");
     root->SetActive(false);
-    for (const char* name : {"NpcPos", "VehiclePos", "PcPos"}) {
-        SceneObject* c = SceneManager::Active().CreateObject(name);
-        c->SetParent(root, false);
-    }
-    for (int i = 0; i < 3; ++i) {
-        SceneObject* p = SceneManager::Active().CreateObject(fmt::format("Npc {}", i));
-        p->transform.localPosition = {float(i) * 3, 0, 0};
-        p->SetParent(root->FindChild("NpcPos"), false);
-    }
-    for (int i = 0; i < 2; ++i) {
-        SceneObject* p = SceneManager::Active().CreateObject(fmt::format("Vehicle {}", i));
-        p->transform.localPosition = {float(i) * 3, 0, 6};
-        p->SetParent(root->FindChild("VehiclePos"), false);
-    }
+    for (const char* name : {"NpcPos", "VehiclePos", "PcPos"})
+        SceneManager::Active().CreateObject(name)->SetParent(root, false);
+    auto addPoints = [&](const char* container, int n, float z) {
+        for (int i = 0; i < n; ++i) {
+            SceneObject* p = SceneManager::Active().CreateObject(fmt::format("Point {}", i));
+            p->transform.localPosition = {float(i) * 3, 0, z};
+            p->SetParent(root->FindChild(container), false);
+        }
+    };
+    addPoints("NpcPos", people, 0);
+    addPoints("VehiclePos", carPoints, 6);
     Level* level = root->AddComponent<Level>();
     root->SetActive(true);
-    Frame();
-    SpawnAll();
-    ASSERT_EQ(level->NpcCount(), 3);
-    EXPECT_EQ(level->vehicleList().size(), 2u);
-    EXPECT_TRUE(level->npcList()[0]->vehicle);
-    EXPECT_TRUE(level->npcList()[1]->vehicle);
-    EXPECT_FALSE(level->npcList()[2]->vehicle);
-    ASSERT_FALSE(Log::Recent().empty());
-    EXPECT_NE(Log::Recent().front().find("3 person spawn points but 2 vehicle spawn points"),
-              std::string::npos)
-        << Log::Recent().front();
-    level->npcList()[2]->OnLeave();  // goes on foot
-    Frame();
-    EXPECT_FALSE(level->npcList()[2]->object().activeSelf());
+    return level;
+}
+}  // namespace
+
+TEST_F(LevelTest, MismatchedSpawnPointsGiveCarsToThePairedPeopleOnly) {
+    struct Case {
+        int people, carPoints;
+    };
+    for (const Case& c : {Case{3, 2}, Case{2, 3}, Case{0, 2}}) {
+        SCOPED_TRACE(fmt::format("{} people, {} car points", c.people, c.carPoints));
+        FrameLoop::ResetAll();
+        Log::Reset();
+        AddSceneCameras();
+        Frame();
+        Level* level = OddLevel(c.people, c.carPoints);
+        Frame();
+        SpawnAll();
+        const int paired = std::min(c.people, c.carPoints);
+        ASSERT_EQ(level->NpcCount(), c.people);
+        EXPECT_EQ(level->vehicleList().size(), size_t(paired));
+        for (int i = 0; i < c.people; ++i)
+            EXPECT_EQ(bool(level->npcList()[size_t(i)]->vehicle), i < paired) << "person " << i;
+        const std::string told = fmt::format("{} person spawn points but {} vehicle spawn points",
+                                             c.people, c.carPoints);
+        ASSERT_FALSE(Log::Recent().empty());
+        EXPECT_NE(Log::Recent().front().find(told), std::string::npos) << Log::Recent().front();
+        // Whoever has no car goes on foot.
+        for (const auto& npc : level->npcList()) npc->OnLeave();
+        Frame();
+        for (const auto& npc : level->npcList()) EXPECT_FALSE(npc->object().activeSelf());
+    }
 }
 
 TEST_F(LevelTest, ChooseSetPicksDistinctEntriesInInputOrder) {
