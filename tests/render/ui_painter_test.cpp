@@ -141,6 +141,31 @@ TEST_F(UiPainting, SpriteKeysAreTheLastPathPart) {
     EXPECT_EQ(SpriteIdForKey("UI/Teapot"), -1);
 }
 
+TEST_F(UiPainting, ScrollViewContentIsClippedToItsViewport) {
+    FromJson(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Scroll View", "rect": {"size": [600, 400]},
+         "components": [{"type": "Image", "color": "#DDDDDD"},
+                        {"type": "ScrollView", "content": "@Canvas/Scroll View/Viewport/Content",
+                         "viewport": "@Canvas/Scroll View/Viewport"}],
+         "children": [{"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+           "children": [{"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 1000]},
+             "children": [{"name": "Line", "rect": {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [500, 100]},
+                           "components": [{"type": "Label", "text": "Hi", "size": 44}]}]}]}]},
+        {"name": "Badge", "rect": {"pos": [0, 600], "size": [80, 80]},
+         "components": [{"type": "Image", "shape": "circle"}]}]})");
+    Frame();
+    UiPainter painter;
+    auto q = paint(painter);
+    ASSERT_EQ(q.size(), 4u) << "panel, two glyphs, badge";
+    const auto& b = quads.batches();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_FALSE(b[0].clipped) << "the scroll view's own image";
+    EXPECT_TRUE(b[1].clipped) << "the text inside the viewport";
+    EXPECT_EQ(b[1].clip, Rect(240, 760, 600, 400));
+    EXPECT_EQ(b[1].indexCount, 12u);
+    EXPECT_FALSE(b[2].clipped) << "the badge after it";
+}
+
 TEST_F(UiPainting, FullAtlasStartsOverAndTheFrameIsRepainted) {
     Canvas* canvas = MakeCanvas();
     RectTransform* rt = MakeRect(&canvas->object(), "Text", {0, 0}, {1000, 200});
