@@ -1,6 +1,7 @@
 #include "display.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@ bool startXvfb() {
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
+        // The server goes when this test process goes, even if it crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
