@@ -15,6 +15,8 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/math.h"
 #include "platform/time/clock.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "world/world_fixture.h"
 
 using namespace engine;
@@ -306,4 +308,24 @@ TEST_F(LevelTest, FirstStartOpensTheLevelAndAsksForItsGuideAQuarterSecondLater) 
     ASSERT_EQ(guides.size(), 1u);
     EXPECT_EQ(guides[0].second, "UI/Guide 1");
     EXPECT_NEAR(guides[0].first - opened, 0.25, 1.0 / 60.0 + 1e-6);
+}
+
+TEST_F(LevelTest, LevelChangePutsTheConversationContentBackButNotTheScrollView) {
+    OpenLevel(1);
+    SceneObject* view = SceneManager::Find("Canvas/Popup/Scroll View");
+    ASSERT_NE(view, nullptr);
+    auto* viewRect = view->GetComponent<RectTransform>();
+    RectTransform* content = view->GetComponent<ScrollView>()->content.get();
+    ASSERT_NE(content, nullptr);
+    const glm::vec2 contentPos = content->anchoredPosition, contentSize = content->sizeDelta;
+    const glm::vec2 viewPos = viewRect->anchoredPosition;
+    // As after an interview, with the result window open.
+    viewRect->anchoredPosition.y -= 250;
+    content->anchoredPosition += glm::vec2(0, 900);
+    content->sizeDelta += glm::vec2(0, 1200);
+
+    GameManager::Inst()->OnLevelup(false);
+    EXPECT_EQ(content->anchoredPosition, contentPos);
+    EXPECT_EQ(content->sizeDelta, contentSize);
+    EXPECT_EQ(viewRect->anchoredPosition.y, viewPos.y - 250) << "kept until the next collect";
 }

@@ -7,6 +7,7 @@
 #include "platform/animation/animator.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/scene/math.h"
+#include "world/input_manager.h"
 #include "world/world_fixture.h"
 
 using namespace engine;
@@ -46,7 +47,9 @@ class PlayerTest : public WorldFixture {
 
 TEST_F(PlayerTest, FirstEnableIsIdleWithoutAnAnimationCall) {
     Trace::ClearCaptured();
+    const size_t listeners = InputManager::Inst()->OnStartTouch.size();
     Player* fresh = Player::OnCreate();
+    EXPECT_EQ(InputManager::Inst()->OnStartTouch.size(), listeners + 1) << "subscribed once";
     EXPECT_EQ(fresh->state(), Player::eState::Idle);
     EXPECT_TRUE(Traced("anim", "object", fresh->object().path()).empty());
     EXPECT_FALSE(fresh->isContact());
