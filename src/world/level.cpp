@@ -75,8 +75,7 @@ void Level::StepFirstFrame() {
 }
 
 engine::Sequence Level::OnGenNpc() {
-    for (size_t i = 0;; ++i) {
-        if (i >= ChildCount(_tmNpcPos)) break;
+    for (size_t i = 0; i < ChildCount(_tmNpcPos); ++i) {
         if (Npc* npc = Npc::OnCreate()) {
             PlaceAt(*npc, *_tmNpcPos->child(i));
             _npcList.emplace_back(npc);
@@ -91,9 +90,9 @@ engine::Sequence Level::OnGenVechicle() {
     std::iota(allIds.begin(), allIds.end(), 0);
     const std::vector<int> ids = ChooseSet(NpcCount(), allIds);
     // A car per person: spawn points without a person, or people without a spawn point, are
-    // left out (the level file is told about at its first frame).
-    for (size_t i = 0;; ++i) {
-        if (i >= ChildCount(_tmVehiclePos) || i >= ids.size() || i >= _npcList.size()) break;
+    // left out (the first-frame step has logged the mismatch).
+    for (size_t i = 0; i < ChildCount(_tmVehiclePos) && i < ids.size() && i < _npcList.size();
+         ++i) {
         if (Vehicle* car = Vehicle::OnCreate(ids[i])) {
             PlaceAt(*car, *_tmVehiclePos->child(i));
             _vehicleList.emplace_back(car);
