@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
 #include "app/session.h"
 #include "platform/device/backend.h"
@@ -25,6 +26,7 @@ int RunHeadless(const Options& given) {
     }
     // The fixed 1/60 s step and the 1080 x 1920 portrait screen.
     auto backend = engine::CreateHeadlessBackend({});
+    const auto bot = StartAutoplay(options);
     RunLimits limits(options);
     do {
         backend->RunFrame();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
 #include "app/session.h"
 #include "platform/device/backend.h"
@@ -27,6 +28,7 @@ std::optional<int> RunWindow(const Options& options, std::string& error) {
         std::fprintf(stderr, "%s\n", startError.c_str());
         return 2;
     }
+    const auto bot = StartAutoplay(options);
     // Closing the window ends the run; limits from the command line apply as well.
     RunLimits limits(options);
     while (backend->RunFrame() && !limits.Reached()) {
@@ -46,6 +48,7 @@ int RunScreenshot(const Options& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    const auto bot = StartAutoplay(options);
     while (backend->RunFrame()) {
     }
     EndGame();

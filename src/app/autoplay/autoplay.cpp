@@ -1,0 +1,179 @@
+#include "app/autoplay/autoplay.h"
+
+#include <glm/geometric.hpp>
+#include <iostream>
+#include <limits>
+
+#include "app/autoplay/game_view.h"
+#include "app/autoplay/line_choice.h"
+#include "app/autoplay/screen_points.h"
+#include "data/csv_manager.h"
+#include "interview/interview_result.h"
+#include "interview/select_talk.h"
+#include "platform/camera/camera.h"
+#include "platform/device/screen.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/clock.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "world/game_manager.h"
+#include "world/npc.h"
+#include "world/player.h"
+
+namespace talkisle::app {
+
+namespace {
+
+// A guide still up this long after a tap gets another one.
+constexpr double kGuideRetapSeconds = 0.5;
+
+const engine::Label* LabelOf(const engine::Button& button) {
+    return button.object().GetComponentInChildren<engine::Label>();
+}
+
+bool Shown(const engine::Ref<engine::Button>& button) {
+    return button && button->object().activeInHierarchy();
+}
+
+Npc* Nearest(const std::vector<Npc*>& people, glm::vec3 from) {
+    Npc* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Npc* npc : people) {
+        const float d = glm::distance(npc->object().transform.position(), from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = npc;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(AutoplayMode mode, std::ostream& out) : mode_(mode), transcript_(out) {
+    engine::FrameLoop::Add(engine::Phase::Input, this, kPriority);
+}
+
+Autoplay::~Autoplay() { engine::FrameLoop::Remove(this); }
+
+void Autoplay::Reset() {
+    transcript_.Reset();
+    finger_ = Tapper();
+    pickerTapped_.reset();
+    resultTapped_.reset();
+    linesSaid_ = 0;
+    walkTarget_.reset();
+    stillSince_ = 0.0;
+}
+
+void Autoplay::Run(engine::Phase) {
+    transcript_.Observe();
+    if (finger_.Update()) return;  // this frame lifts the finger of the last tap
+    GameManager* game = RunningGame();
+    if (!game) return;  // still booting
+    if (TapCollect()) return;
+    if (TapPicker(*game)) return;
+    // An interview runs from the contact until the collect: turns, answers, the result.
+    if (game->Pc && game->Pc->state() == Player::eState::Interview) return;
+    if (game->state() == GameManager::eState::FinishInterview) return;
+    if (WipeRunning()) return;
+    if (TapGuide(*game)) return;
+    TapTowardsPerson(*game, false);
+}
+
+bool Autoplay::TapCollect() {
+    InterviewResult* result = InterviewResult::Inst();
+    if (!result) return false;
+    if (resultTapped_ == result) return true;
+    // The collect button shows once the stars are lit.
+    auto* collect = result->object().GetComponentInChildren<engine::Button>();
+    if (!collect || !collect->usable()) return true;
+    if (auto centre = WidgetCentre(collect->object())) {
+        finger_.Tap(*centre);
+        resultTapped_ = engine::Ref<InterviewResult>(result);
+    }
+    return true;
+}
+
+bool Autoplay::TapPicker(GameManager& game) {
+    SelectTalk* picker = SelectTalk::Inst();
+    if (!picker || pickerTapped_ == picker) return false;
+    const auto& buttons = picker->BtnList;
+    if (buttons.size() < 2 || !Shown(buttons[0]) || !Shown(buttons[1])) return true;
+    const engine::Label* first = LabelOf(*buttons[0]);
+    const engine::Label* second = LabelOf(*buttons[1]);
+    if (!first || !second || first->text().empty()) return true;  // not filled in yet
+    if (picker->isGreeding) linesSaid_ = 0;  // a new interview
+
+    const bool finalOffered = buttons.size() > 2 && Shown(buttons[2]);
+    const float liking = game.contactNpc ? game.contactNpc->likeable() : 0.0f;
+    size_t choice = 0;
+    if (finalOffered && (liking > kConfidentLiking || linesSaid_ >= kMaxLines)) {
+        choice = 2;
+    } else {
+        const std::vector<int> candidates =
+            picker->isGreeding ? GreetingSayIds() : std::vector<int>(game.questionID.begin(), game.questionID.end());
+        SayCsv& say = CsvManager::Inst()->csvSay();
+        const auto firstId = SayIdOfLine(first->text(), candidates);
+        const auto secondId = SayIdOfLine(second->text(), candidates);
+        const int firstLike = firstId ? say.Get(*firstId).nLike() : 0;
+        const int secondLike = secondId ? say.Get(*secondId).nLike() : 0;
+        choice = static_cast<size_t>(ChooseLine(mode_, firstLike, secondLike));
+    }
+    auto centre = WidgetCentre(buttons[choice]->object());
+    if (!centre) return true;  // covered or not laid out yet: look again next frame
+    finger_.Tap(*centre);
+    pickerTapped_ = engine::Ref<SelectTalk>(picker);
+    if (choice != 2) ++linesSaid_;
+    return true;
+}
+
+bool Autoplay::TapGuide(GameManager& game) {
+    engine::SceneObject* guide = ShownGuide();
+    if (!guide) return false;
+    if (finger_.SinceLastTap() < kGuideRetapSeconds) return true;
+    // Any touch closes the guide: a tap on the way to the next person does both at once.
+    if (TapTowardsPerson(game, true)) return true;
+    finger_.Tap(glm::vec2(float(engine::Screen::width()), float(engine::Screen::height())) * 0.5f);
+    return true;
+}
+
+bool Autoplay::TapTowardsPerson(GameManager& game, bool force) {
+    Player* player = game.Pc.get();
+    engine::Camera* camera = game.mainCam();
+    if (!player || !camera) return false;
+    const std::vector<Npc*> people = PeopleToMeet(game);
+    if (people.empty()) {
+        walkTarget_.reset();
+        return false;
+    }
+    // Keep going to the same person while there is one to meet.
+    Npc* target = walkTarget_.get();
+    if (!target || std::find(people.begin(), people.end(), target) == people.end())
+        target = Nearest(people, player->object().transform.position());
+
+    const glm::vec3 at = player->object().transform.position();
+    const double now = engine::Time::time();
+    if (glm::distance(at, stillAt_) > kStillDistance) {
+        stillAt_ = at;
+        stillSince_ = now;
+    }
+    const bool standingStill = now - stillSince_ >= kStillSeconds && finger_.SinceLastTap() >= kStillSeconds;
+    if (!force && walkTarget_ == target && !standingStill) return false;
+
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(at);
+    auto point = WorldTapPoint(*camera, target->object().transform.position(), glm::vec2(onScreen));
+    if (!point) return false;
+    finger_.Tap(*point);
+    walkTarget_ = engine::Ref<Npc>(target);
+    stillAt_ = at;
+    stillSince_ = now;
+    return true;
+}
+
+std::unique_ptr<Autoplay> StartAutoplay(const Options& options) {
+    if (options.autoplay == AutoplayMode::Off) return nullptr;
+    return std::make_unique<Autoplay>(options.autoplay, std::cout);
+}
+
+}  // namespace talkisle::app

@@ -1,0 +1,73 @@
+// The autoplay bot (--autoplay[=smart|random]): plays the game as a person would, only by
+// tapping the touch screen. It taps the ground at the nearest person not yet met (the player
+// runs there), taps one of the two offered lines (smart: the one the person likes more;
+// random: either), taps the final question once the person's liking is above 4 or after six
+// lines, taps collect on the result, closes the guide with a tap and waits through the wipe.
+// It writes the transcript of the run as it goes.
+//
+// It is a frame system of the input phase that runs ahead of the pointer devices, so its
+// presses and releases take effect in the same frame, through the same touch input, physics
+// raycast and UI event paths as a real finger.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <ostream>
+
+#include "app/autoplay/tapper.h"
+#include "app/autoplay/transcript.h"
+#include "app/options.h"
+#include "platform/scene/ref.h"
+#include "platform/time/frame_loop.h"
+
+class GameManager;
+class InterviewResult;
+class Npc;
+class SelectTalk;
+
+namespace talkisle::app {
+
+class Autoplay : public engine::FrameSystem {
+  public:
+    // Input-phase priority: before the pointer devices (-100) apply the frame's events.
+    static constexpr int kPriority = -200;
+    // The final question is asked once the liking is above this, or after this many lines.
+    static constexpr float kConfidentLiking = 4.0f;
+    static constexpr int kMaxLines = 6;
+    // The player counts as standing still after moving less than this for that long.
+    static constexpr float kStillDistance = 0.05f;
+    static constexpr double kStillSeconds = 1.0;
+
+    // Registers with the frame loop; the transcript goes to `out`.
+    Autoplay(AutoplayMode mode, std::ostream& out);
+    ~Autoplay() override;
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    void Run(engine::Phase phase) override;
+    void Reset() override;
+
+  private:
+    bool TapCollect();
+    bool TapPicker(GameManager& game);
+    bool TapGuide(GameManager& game);
+    // Taps the ground towards the person to meet when the player needs to go there (a new
+    // person, or standing still without contact); `force` taps regardless.
+    bool TapTowardsPerson(GameManager& game, bool force);
+
+    AutoplayMode mode_;
+    Transcript transcript_;
+    Tapper finger_;
+    engine::Ref<SelectTalk> pickerTapped_;
+    engine::Ref<InterviewResult> resultTapped_;
+    int linesSaid_ = 0;
+    engine::Ref<Npc> walkTarget_;
+    glm::vec3 stillAt_{0.0f};
+    double stillSince_ = 0.0;
+};
+
+// The bot for the command line's --autoplay, writing its transcript to standard output, or
+// nothing when autoplay is off. It plays while it lives.
+std::unique_ptr<Autoplay> StartAutoplay(const Options& options);
+
+}  // namespace talkisle::app

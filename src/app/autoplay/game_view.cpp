@@ -1,0 +1,51 @@
+#include "app/autoplay/game_view.h"
+
+#include "platform/physics/collider.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "shell/screen_transition.h"
+#include "shell/ui_manager.h"
+#include "world/game_manager.h"
+#include "world/level.h"
+#include "world/npc.h"
+
+namespace talkisle::app {
+
+GameManager* RunningGame() {
+    if (!GameManager::IsValid()) return nullptr;
+    GameManager* game = GameManager::Inst();
+    return game->isActiveAndEnabled() ? game : nullptr;
+}
+
+UiManager* RunningUi() { return UiManager::IsValid() ? UiManager::Inst() : nullptr; }
+
+bool WipeRunning() {
+    static engine::Ref<ScreenTransition> wipe;
+    if (!wipe) wipe = engine::Ref<ScreenTransition>(engine::SceneManager::FindComponent<ScreenTransition>());
+    return wipe && wipe->radius() < 1.0f;
+}
+
+engine::SceneObject* ShownGuide() {
+    UiManager* ui = RunningUi();
+    engine::SceneObject* popup = ui ? ui->tmPopup() : nullptr;
+    if (!popup || !popup->activeInHierarchy()) return nullptr;
+    // Guide windows are copied from "UI/Guide {level}" and keep the template's name.
+    for (const auto& child : popup->children())
+        if (child->activeSelf() && !child->destroyPending() && child->name.starts_with("Guide"))
+            return child.get();
+    return nullptr;
+}
+
+std::vector<Npc*> PeopleToMeet(GameManager& game) {
+    std::vector<Npc*> people;
+    ::Level* level = game.Level();
+    if (!level) return people;
+    for (const engine::Ref<Npc>& npc : level->npcList()) {
+        if (!npc || !npc->object().activeInHierarchy()) continue;
+        const auto* collider = npc->object().GetComponent<engine::Collider>();
+        if (collider && collider->enabled()) people.push_back(npc.get());
+    }
+    return people;
+}
+
+}  // namespace talkisle::app

@@ -1,0 +1,59 @@
+#include "app/autoplay/screen_points.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/camera/camera.h"
+#include "platform/device/screen.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace talkisle::app {
+
+namespace {
+
+bool IsWithin(const engine::SceneObject& o, const engine::SceneObject& ancestor) {
+    for (const engine::SceneObject* p = &o; p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+bool OnScreen(glm::vec2 p, float margin) {
+    return p.x >= margin && p.y >= margin && p.x <= float(engine::Screen::width()) - margin &&
+           p.y <= float(engine::Screen::height()) - margin;
+}
+
+// Steps of the walk from the wanted point back towards the anchor.
+constexpr int kSteps = 24;
+
+}  // namespace
+
+std::optional<glm::vec2> WidgetCentre(const engine::SceneObject& widget) {
+    if (!widget.activeInHierarchy()) return std::nullopt;
+    const auto* rect = widget.GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    const engine::Rect screen = rect->screenRect();
+    if (screen.Empty()) return std::nullopt;
+    const glm::vec2 centre = screen.center();
+    const engine::Graphic* hit = engine::EventSystem::Raycast(centre);
+    if (!hit || !IsWithin(hit->object(), widget)) return std::nullopt;
+    return centre;
+}
+
+std::optional<glm::vec2> WorldTapPoint(const engine::Camera& camera, glm::vec3 world,
+                                       glm::vec2 anchor, float margin) {
+    const glm::vec3 projected = camera.WorldToScreenPoint(world);
+    if (projected.z <= 0.0f) return std::nullopt;
+    const glm::vec2 wanted(projected.x, projected.y);
+    // From the wanted point back to the anchor, the first point that is on the screen and
+    // not under a widget.
+    for (int i = 0; i <= kSteps; ++i) {
+        const float t = float(i) / float(kSteps);
+        const glm::vec2 p = wanted + (anchor - wanted) * t;
+        if (OnScreen(p, margin) && !engine::EventSystem::IsOverUI(p)) return p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace talkisle::app

@@ -1,0 +1,29 @@
+// Where the bot puts its finger: the centre of a widget as it is drawn on the screen, and the
+// screen point over a place in the world, as a player would see them.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+
+namespace engine {
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace talkisle::app {
+
+// The centre of the widget's screen rectangle, when a press there would reach the widget (its
+// own or a child's graphic is the top-most raycast target there); nothing while it is hidden,
+// covered or has no rectangle.
+std::optional<glm::vec2> WidgetCentre(const engine::SceneObject& widget);
+
+// The screen point over `world` as seen through `camera`, kept `margin` pixels inside the
+// screen and off the UI, so a press there lands on the world. When the place is off the
+// screen the point moves along the line from `anchor` (a screen point, e.g. over the player)
+// towards it, to the last point that is still on screen. Nothing when the place is behind
+// the camera or no such point exists.
+std::optional<glm::vec2> WorldTapPoint(const engine::Camera& camera, glm::vec3 world,
+                                       glm::vec2 anchor, float margin = 40.0f);
+
+}  // namespace talkisle::app

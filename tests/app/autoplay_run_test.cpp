@@ -1,0 +1,198 @@
+// Whole runs of the game played by the autoplay bot through the built binary, headless: the
+// levels it finishes, the transcript it prints, the settings it leaves behind, and that a
+// seed makes a run repeat exactly.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support/binary_run.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kFinalQuestion = "What do you do for a living?";
+
+// One finished interview as the transcript tells it.
+struct Interview {
+    std::vector<std::string> said, answered;
+    int likes = -1, total = -1;
+};
+struct PlayedLevel {
+    int number = 0, people = 0;
+    std::vector<Interview> interviews;
+};
+
+// Reads the transcript lines; other lines are skipped, a line of a known form out of its place
+// is a failure.
+std::vector<PlayedLevel> ParseTranscript(const std::string& out) {
+    static const std::regex level(R"(^level (\d+) opened \(people: (\d+)\)$)");
+    static const std::regex result(R"(^result: (\d+) likes \(total (\d+)\)$)");
+    std::vector<PlayedLevel> levels;
+    Interview current;
+    std::istringstream in(out);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_match(line, m, level)) {
+            EXPECT_TRUE(current.said.empty()) << "a level opened during an interview";
+            levels.push_back({std::stoi(m[1]), std::stoi(m[2]), {}});
+        } else if (line.starts_with("you: ")) {
+            current.said.push_back(line.substr(5));
+        } else if (line.starts_with("them: ")) {
+            current.answered.push_back(line.substr(6));
+        } else if (std::regex_match(line, m, result)) {
+            current.likes = std::stoi(m[1]);
+            current.total = std::stoi(m[2]);
+            if (levels.empty()) {
+                ADD_FAILURE() << "a result before any level";
+                return levels;
+            }
+            levels.back().interviews.push_back(current);
+            current = {};
+        }
+    }
+    return levels;
+}
+
+nlohmann::json ReadSettings(const std::filesystem::path& file) {
+    const std::string text = SlurpFile(file);
+    return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
+}
+
+// A headless autoplay run with its settings, trace and analytics in a scratch folder.
+struct PlayedRun {
+    TempDir dir;
+    BinaryRun run;
+    std::vector<PlayedLevel> levels;
+    nlohmann::json settings;
+    std::string trace;
+
+    PlayedRun(std::vector<std::string> words, BinaryRunEnv env = {}) {
+        words.insert(words.end(), {"--prefs", (dir.path() / "prefs.json").string(), "--trace",
+                                   (dir.path() / "trace.jsonl").string(), "--analytics",
+                                   (dir.path() / "analytics.jsonl").string()});
+        run = RunTalkisle(words, env);
+        levels = ParseTranscript(run.out);
+        settings = ReadSettings(dir.path() / "prefs.json");
+        trace = SlurpFile(dir.path() / "trace.jsonl");
+    }
+};
+
+// Every interview of a level opens with a line, alternates lines and answers, ends with the
+// final question and its answer, and gets 0 to 5 likes added to the running total.
+void ExpectWellFormed(const std::vector<PlayedLevel>& levels) {
+    int total = 0;
+    for (const PlayedLevel& level : levels) {
+        EXPECT_EQ(static_cast<int>(level.interviews.size()), level.people)
+            << "level " << level.number << ": one result per person";
+        for (const Interview& talk : level.interviews) {
+            ASSERT_GE(talk.said.size(), 3u) << "a greeting, a line and the final question";
+            EXPECT_EQ(talk.said.size(), talk.answered.size()) << "every line gets an answer";
+            EXPECT_EQ(talk.said.back(), kFinalQuestion);
+            for (size_t i = 0; i + 1 < talk.said.size(); ++i) EXPECT_NE(talk.said[i], kFinalQuestion);
+            EXPECT_LE(talk.said.size(), 7u) << "the final question comes after at most six lines";
+            EXPECT_GE(talk.likes, 0);
+            EXPECT_LE(talk.likes, 5);
+            total += talk.likes;
+            EXPECT_EQ(talk.total, total) << "the total grows by the likes collected";
+        }
+    }
+}
+
+class EightLevels : public ::testing::Test {
+  protected:
+    // One long run serves every check of this suite.
+    static void SetUpTestSuite() {
+        played = new PlayedRun({"--headless", "--autoplay", "--levels", "8", "--seed", "3"});
+    }
+    static void TearDownTestSuite() {
+        delete played;
+        played = nullptr;
+    }
+    static PlayedRun* played;
+};
+PlayedRun* EightLevels::played = nullptr;
+
+TEST_F(EightLevels, FinishesTheSevenIslandsInOrderThenARandomOneOtherThanTheLast) {
+    ASSERT_EQ(played->run.status, 0) << played->run.err;
+    ASSERT_EQ(played->levels.size(), 8u) << played->run.out;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(played->levels[i].number, i + 1);
+    EXPECT_GE(played->levels[7].number, 1);
+    EXPECT_LE(played->levels[7].number, 6) << "never level 7 twice in a row";
+    for (const PlayedLevel& level : played->levels) EXPECT_GT(level.people, 0);
+}
+
+TEST_F(EightLevels, PrintsEveryInterviewInFull) { ExpectWellFormed(played->levels); }
+
+TEST_F(EightLevels, LeavesTheNextLevelAndTheLastPrintedTotalStored) {
+    ASSERT_FALSE(played->levels.empty());
+    ASSERT_FALSE(played->levels.back().interviews.empty());
+    EXPECT_EQ(played->settings.value("usr_level", 0), 9) << played->settings.dump();
+    EXPECT_EQ(played->settings.value("usr_likes", -1), played->levels.back().interviews.back().total)
+        << played->settings.dump();
+}
+
+TEST_F(EightLevels, EveryTapIsAPressAndAReleaseOnTheNextFrameAtTheSamePoint) {
+    std::istringstream in(played->trace);
+    std::string line;
+    std::optional<nlohmann::json> open;
+    int taps = 0;
+    while (std::getline(in, line)) {
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("e", "") != "touch") continue;
+        const std::string phase = event.value("phase", "");
+        if (phase == "press") {
+            EXPECT_FALSE(open) << line;
+            open = event;
+        } else if (phase == "release") {
+            ASSERT_TRUE(open) << line;
+            EXPECT_EQ(event["f"].get<int>(), (*open)["f"].get<int>() + 1) << line;
+            EXPECT_EQ(event["x"], (*open)["x"]);
+            EXPECT_EQ(event["y"], (*open)["y"]);
+            open.reset();
+            ++taps;
+        }
+    }
+    int lines = 0, results = 0;
+    for (const PlayedLevel& level : played->levels)
+        for (const Interview& talk : level.interviews) {
+            lines += static_cast<int>(talk.said.size());
+            ++results;
+        }
+    // A tap for every line said and every collect, and at least one to walk to each person.
+    EXPECT_GE(taps, lines + 2 * results);
+}
+
+TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {
+    PlayedRun played({"--headless", "--autoplay=random", "--levels", "2", "--seed", "11"});
+    ASSERT_EQ(played.run.status, 0) << played.run.err;
+    ASSERT_EQ(played.levels.size(), 2u) << played.run.out;
+    EXPECT_EQ(played.levels[0].number, 1);
+    EXPECT_EQ(played.levels[1].number, 2);
+    ExpectWellFormed(played.levels);
+    EXPECT_EQ(played.settings.value("usr_level", 0), 3);
+}
+
+TEST(AutoplayRun, TheSameSeedPlaysTheSameGame) {
+    const std::vector<std::string> words = {"--headless", "--autoplay=random", "--levels", "1", "--seed", "5"};
+    PlayedRun first(words), second(words);
+    ASSERT_EQ(first.run.status, 0) << first.run.err;
+    ASSERT_EQ(first.levels.size(), 1u) << first.run.out;
+    EXPECT_EQ(first.run.out, second.run.out);
+    EXPECT_FALSE(first.trace.empty());
+    EXPECT_EQ(first.trace, second.trace);
+}
+
+TEST(AutoplayRun, WithoutADisplayTheGamePlaysThreeLevelsOnItsOwn) {
+    PlayedRun played({}, {.noDisplay = true});
+    ASSERT_EQ(played.run.status, 0) << played.run.err;
+    ASSERT_EQ(played.levels.size(), 3u) << played.run.out;
+    ExpectWellFormed(played.levels);
+    EXPECT_EQ(played.settings.value("usr_level", 0), 4);
+}
+
+}  // namespace
