@@ -1,5 +1,8 @@
 #include "app/run_limits.h"
 
+#include <algorithm>
+
+#include "data/tq_config.h"
 #include "platform/device/stored_settings.h"
 #include "platform/time/clock.h"
 
@@ -8,7 +11,9 @@ namespace talkisle::app {
 RunLimits::RunLimits(const Options& options) : options_(options) {}
 
 bool RunLimits::Reached() {
-    const int stored = engine::StoredSettings::GetInt("usr_level", 0);
+    // Read as the profile reads it: a first start (no stored level yet) plays level 1, and so
+    // does a stored level below it.
+    const int stored = std::max(engine::StoredSettings::GetInt("usr_level", TQConfig::Init_Lv), TQConfig::Init_Lv);
     if (lastStoredLevel_ >= 0 && stored > lastStoredLevel_) levelsFinished_ += stored - lastStoredLevel_;
     lastStoredLevel_ = stored;
 

@@ -1,12 +1,16 @@
 #include "app/autoplay/autoplay.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <limits>
 
 #include "app/autoplay/game_view.h"
 #include "app/autoplay/line_choice.h"
 #include "app/autoplay/screen_points.h"
+#include "app/autoplay/walk_planner.h"
 #include "data/csv_manager.h"
 #include "interview/interview_result.h"
 #include "interview/select_talk.h"
@@ -64,6 +68,7 @@ void Autoplay::Reset() {
     linesSaid_ = 0;
     walkTarget_.reset();
     stillSince_ = 0.0;
+    stepsAway_ = 0;
 }
 
 void Autoplay::Run(engine::Phase) {
@@ -87,7 +92,7 @@ bool Autoplay::TapCollect() {
     if (resultTapped_ == result) return true;
     // The collect button shows once the stars are lit.
     auto* collect = result->object().GetComponentInChildren<engine::Button>();
-    if (!collect || !collect->usable()) return true;
+    if (!collect || !collect->interactable()) return true;
     if (auto centre = WidgetCentre(collect->object())) {
         finger_.Tap(*centre);
         resultTapped_ = engine::Ref<InterviewResult>(result);
@@ -147,28 +152,62 @@ bool Autoplay::TapTowardsPerson(GameManager& game, bool force) {
         walkTarget_.reset();
         return false;
     }
+    const glm::vec3 at = player->object().transform.position();
     // Keep going to the same person while there is one to meet.
     Npc* target = walkTarget_.get();
     if (!target || std::find(people.begin(), people.end(), target) == people.end())
-        target = Nearest(people, player->object().transform.position());
+        target = Nearest(people, at);
 
-    const glm::vec3 at = player->object().transform.position();
     const double now = engine::Time::time();
     if (glm::distance(at, stillAt_) > kStillDistance) {
         stillAt_ = at;
         stillSince_ = now;
     }
-    const bool standingStill = now - stillSince_ >= kStillSeconds && finger_.SinceLastTap() >= kStillSeconds;
-    if (!force && walkTarget_ == target && !standingStill) return false;
+    const bool standingStill =
+        now - stillSince_ >= kStillSeconds && finger_.SinceLastTap() >= kStillSeconds;
+    // Arrived where the last tap sent it, without meeting anyone: time for the next leg.
+    const bool arrived = player->state() == Player::eState::Idle && finger_.SinceLastTap() >= kArrivedSeconds;
+    if (!force && walkTarget_ == target && !standingStill && !arrived) return false;
 
-    const glm::vec3 onScreen = camera->WorldToScreenPoint(at);
-    auto point = WorldTapPoint(*camera, target->object().transform.position(), glm::vec2(onScreen));
+    const glm::vec3 goal = target->object().transform.position();
+    const glm::vec2 anchor(camera->WorldToScreenPoint(at));
+    std::optional<glm::vec2> point;
+    if (standingStill && walkTarget_ == target && glm::distance(at, goal) < kNearDistance) {
+        // Standing by the person without meeting them: the player walked into them while
+        // busy with someone else. Step away, then come back.
+        point = StepAwayPoint(*camera, at, goal, anchor);
+    } else if (!ClearWalk(at, goal, kPersonReach)) {
+        if (auto detour = DetourPoint(at, goal, Player::kGroundMask))
+            point = WorldTapPoint(*camera, *detour, anchor, Player::kGroundMask);
+    }
+    if (!point) point = WorldTapPoint(*camera, goal, anchor, Player::kGroundMask);
     if (!point) return false;
     finger_.Tap(*point);
     walkTarget_ = engine::Ref<Npc>(target);
     stillAt_ = at;
     stillSince_ = now;
     return true;
+}
+
+std::optional<glm::vec2> Autoplay::StepAwayPoint(const engine::Camera& camera, glm::vec3 at,
+                                                 glm::vec3 from, glm::vec2 anchor) {
+    glm::vec3 away = at - from;
+    away.y = 0.0f;
+    away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0.0f, 0.0f, -1.0f);
+    // Straight away first, then turning further each time the way is blocked; the start
+    // angle moves on with every step away so repeated ones try new ground.
+    constexpr float kAngles[] = {0.0f, 90.0f, -90.0f, 180.0f, 45.0f, -45.0f, 135.0f, -135.0f};
+    constexpr size_t kCount = sizeof(kAngles) / sizeof(kAngles[0]);
+    for (size_t i = 0; i < kCount; ++i) {
+        const float angle = glm::radians(kAngles[(i + stepsAway_) % kCount]);
+        const glm::vec3 dir(away.x * std::cos(angle) - away.z * std::sin(angle), 0.0f,
+                            away.x * std::sin(angle) + away.z * std::cos(angle));
+        if (auto p = WorldTapPoint(camera, at + dir * kStepAwayDistance, anchor, Player::kGroundMask)) {
+            ++stepsAway_;
+            return p;
+        }
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<Autoplay> StartAutoplay(const Options& options) {

@@ -10,7 +10,9 @@
 // raycast and UI event paths as a real finger.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <memory>
 #include <ostream>
 
@@ -25,6 +27,10 @@ class InterviewResult;
 class Npc;
 class SelectTalk;
 
+namespace engine {
+class Camera;
+}
+
 namespace talkisle::app {
 
 class Autoplay : public engine::FrameSystem {
@@ -37,6 +43,13 @@ class Autoplay : public engine::FrameSystem {
     // The player counts as standing still after moving less than this for that long.
     static constexpr float kStillDistance = 0.05f;
     static constexpr double kStillSeconds = 1.0;
+    // A player standing idle this long after a tap has arrived where it was sent.
+    static constexpr double kArrivedSeconds = 0.3;
+    // How far short of a person's position the player meets them.
+    static constexpr float kPersonReach = 1.0f;
+    // Standing this close to a person without meeting them, the player steps this far away.
+    static constexpr float kNearDistance = 1.2f;
+    static constexpr float kStepAwayDistance = 2.5f;
 
     // Registers with the frame loop; the transcript goes to `out`.
     Autoplay(AutoplayMode mode, std::ostream& out);
@@ -54,6 +67,9 @@ class Autoplay : public engine::FrameSystem {
     // Taps the ground towards the person to meet when the player needs to go there (a new
     // person, or standing still without contact); `force` taps regardless.
     bool TapTowardsPerson(GameManager& game, bool force);
+    // A tap point that sends the player standing at `at` away from `from`.
+    std::optional<glm::vec2> StepAwayPoint(const engine::Camera& camera, glm::vec3 at,
+                                           glm::vec3 from, glm::vec2 anchor);
 
     AutoplayMode mode_;
     Transcript transcript_;
@@ -64,6 +80,7 @@ class Autoplay : public engine::FrameSystem {
     engine::Ref<Npc> walkTarget_;
     glm::vec3 stillAt_{0.0f};
     double stillSince_ = 0.0;
+    size_t stepsAway_ = 0;
 };
 
 // The bot for the command line's --autoplay, writing its transcript to standard output, or

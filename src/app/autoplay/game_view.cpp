@@ -3,6 +3,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "shell/guide.h"
 #include "shell/screen_transition.h"
 #include "shell/ui_manager.h"
 #include "world/game_manager.h"
@@ -26,14 +27,10 @@ bool WipeRunning() {
 }
 
 engine::SceneObject* ShownGuide() {
-    UiManager* ui = RunningUi();
-    engine::SceneObject* popup = ui ? ui->tmPopup() : nullptr;
-    if (!popup || !popup->activeInHierarchy()) return nullptr;
-    // Guide windows are copied from "UI/Guide {level}" and keep the template's name.
-    for (const auto& child : popup->children())
-        if (child->activeSelf() && !child->destroyPending() && child->name.starts_with("Guide"))
-            return child.get();
-    return nullptr;
+    Guide* guide = Guide::Inst();
+    return guide && guide->object().activeInHierarchy() && !guide->object().destroyPending()
+               ? &guide->object()
+               : nullptr;
 }
 
 std::vector<Npc*> PeopleToMeet(GameManager& game) {

@@ -4,6 +4,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/device/screen.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -42,16 +43,18 @@ std::optional<glm::vec2> WidgetCentre(const engine::SceneObject& widget) {
 }
 
 std::optional<glm::vec2> WorldTapPoint(const engine::Camera& camera, glm::vec3 world,
-                                       glm::vec2 anchor, float margin) {
+                                       glm::vec2 anchor, uint32_t groundMask, float margin) {
     const glm::vec3 projected = camera.WorldToScreenPoint(world);
     if (projected.z <= 0.0f) return std::nullopt;
     const glm::vec2 wanted(projected.x, projected.y);
-    // From the wanted point back to the anchor, the first point that is on the screen and
-    // not under a widget.
+    // From the wanted point back to the anchor, the first point that is on the screen, not
+    // under a widget and over the ground.
     for (int i = 0; i <= kSteps; ++i) {
         const float t = float(i) / float(kSteps);
         const glm::vec2 p = wanted + (anchor - wanted) * t;
-        if (OnScreen(p, margin) && !engine::EventSystem::IsOverUI(p)) return p;
+        if (OnScreen(p, margin) && !engine::EventSystem::IsOverUI(p) &&
+            engine::Physics::RaycastFromScreen(camera, p, engine::Physics::kUnlimited, groundMask))
+            return p;
     }
     return std::nullopt;
 }

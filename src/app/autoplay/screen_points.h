@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -18,12 +19,13 @@ namespace talkisle::app {
 // covered or has no rectangle.
 std::optional<glm::vec2> WidgetCentre(const engine::SceneObject& widget);
 
-// The screen point over `world` as seen through `camera`, kept `margin` pixels inside the
-// screen and off the UI, so a press there lands on the world. When the place is off the
-// screen the point moves along the line from `anchor` (a screen point, e.g. over the player)
-// towards it, to the last point that is still on screen. Nothing when the place is behind
-// the camera or no such point exists.
+// The screen point over `world` as seen through `camera` where a press lands on the ground of
+// `groundMask`: `margin` pixels inside the screen, off the UI, over ground. When the place
+// itself is not such a point (off the screen, under a widget, over the sea) the point moves
+// along the line towards `anchor` (a screen point, e.g. over the player) to the first one that
+// is. Nothing when the place is behind the camera or no such point exists.
 std::optional<glm::vec2> WorldTapPoint(const engine::Camera& camera, glm::vec3 world,
-                                       glm::vec2 anchor, float margin = 40.0f);
+                                       glm::vec2 anchor, uint32_t groundMask,
+                                       float margin = 40.0f);
 
 }  // namespace talkisle::app
