@@ -8,42 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "test_support/binary_run.h"
 #include "test_support/temp_dir.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using ToolRun = BinaryRun;
 
 // Runs talkisle with these words after the program name.
-ToolRun Talkisle(const std::vector<std::string>& words) {
-    TempDir scratch;
-    std::string command = Quote(TALKISLE_BINARY);
-    for (const std::string& w : words) command += " " + Quote(w);
-    command += " >" + Quote((scratch.path() / "out").string()) + " 2>" +
-               Quote((scratch.path() / "err").string()) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(scratch.path() / "out");
-    r.err = Slurp(scratch.path() / "err");
-    return r;
-}
+ToolRun Talkisle(const std::vector<std::string>& words) { return RunTalkisle(words); }
 
 bool OneLine(const std::string& text) {
     return !text.empty() && text.find('\n') == text.size() - 1;
