@@ -11,6 +11,7 @@ for exe in build/bench/*; do
 done
 for script in bench/*.sh; do
   [ "$script" = "bench/run.sh" ] && continue
+  [ "$script" = "bench/soak.sh" ] && continue  # a long sanitizer run of its own
   echo "== $script"
   bash "$script"
 done

@@ -2,7 +2,8 @@
 # Runs every fuzzer of build-fuzz/fuzz/ for FUZZ_SECONDS each (default 60), seeded from the
 # small committed corpus under fuzz/corpus/<name>/ and from the game's own files where they
 # fit. The growing working corpus stays in build-fuzz/corpus/<name>/; crashes land in
-# build-fuzz/ and each one becomes a case in the regression tests.
+# build-fuzz/ and each one becomes a case in the regression tests. Names given as arguments
+# (fuzz/run.sh csv settings) run only those fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
@@ -14,8 +15,10 @@ declare -A seeds=(
   [actions]=""
 )
 status=0
-for exe in build-fuzz/fuzz/fuzz_*; do
-  name="${exe##*/fuzz_}"
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && for exe in build-fuzz/fuzz/fuzz_*; do targets+=("${exe##*/fuzz_}"); done
+for name in "${targets[@]}"; do
+  exe="build-fuzz/fuzz/fuzz_$name"
   corpus="build-fuzz/corpus/$name"
   mkdir -p "$corpus"
   extra=()

@@ -130,8 +130,9 @@ void TouchActions::SetCallbacks(ITouchActions* instance) const {
         {&TouchInput(), &ITouchActions::OnTouchInput},
         {&TouchPress(), &ITouchActions::OnTouchPress},
         {&TouchPosition(), &ITouchActions::OnTouchPosition}};
-    for (const auto& [action, method] : routes) {
-        auto call = [instance, method](const Context& c) { (instance->*method)(c); };
+    for (const auto& route : routes) {
+        engine::InputAction* action = route.first;
+        auto call = [instance, method = route.second](const Context& c) { (instance->*method)(c); };
         w.callbackIds_.push_back(
             {action,
              {action->started.Subscribe(call), action->performed.Subscribe(call),
