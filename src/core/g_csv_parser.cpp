@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "core/g_csv_column_hash.h"
+#include "core/g_csv_scan.h"
 #include "core/g_value_parse.h"
 #include "platform/device/log.h"
 
@@ -14,25 +21,19 @@ namespace {
 constexpr bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
+// White space that can stand inside a cell: a tab always separates cells.
+constexpr bool IsBlankInCell(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\n') <= '\r' - '\n';
+}
 constexpr bool IsSeparator(char c) {
     return c == ',' || c == '\t';
 }
 
-std::string_view Trim(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsSpace(s[b])) ++b;
     while (e > b && IsSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
-}
-
-// Appends `cell` to `out` with every double quote left out.
-void AppendWithoutQuotes(std::string& out, std::string_view cell) {
-    if (std::memchr(cell.data(), '"', cell.size()) == nullptr) {
-        out.append(cell);
-        return;
-    }
-    for (char c : cell)
-        if (c != '"') out += c;
 }
 
 std::vector<std::string> SplitHeader(std::string_view header) {
@@ -48,70 +49,132 @@ std::vector<std::string> SplitHeader(std::string_view header) {
     return fields;
 }
 
-// Beyond this many columns a name is found by binary search instead of a linear scan.
-constexpr size_t kLinearLookup = 8;
+// Room past a row's text, so a short cell can be copied as one fixed-size move.
+constexpr size_t kCopyWidth = 32;
+// The first chunk of a callback load's store, which holds one row at a time.
+constexpr size_t kCallbackChunk = 16 * 1024;
+// Chunks double up to this size (a longer row still gets a chunk of its own).
+constexpr size_t kMaxChunk = size_t{1} << 28;
+// A chunk this large is placed on huge-page boundaries and asks for huge pages: a stored load
+// of a big table otherwise spends a good part of its time in the kernel's page faults.
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugeChunk = 4 * kHugePage;
+
+// A store's chunk, freed with the alignment it was allocated with.
+struct ChunkDelete {
+    std::align_val_t alignment;
+    void operator()(uint32_t* p) const { ::operator delete(p, alignment); }
+};
+using Chunk = std::unique_ptr<uint32_t[], ChunkDelete>;
+
+Chunk NewChunkMemory(size_t words) {
+    const size_t bytes = words * sizeof(uint32_t);
+    const auto alignment =
+        std::align_val_t{bytes >= kHugeChunk ? kHugePage : alignof(std::max_align_t)};
+    // Implicitly creates the uint32_t objects the rows' cell ends are written into.
+    auto* p = static_cast<uint32_t*>(::operator new(bytes, alignment));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHugeChunk) madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+#endif
+    return Chunk(p, ChunkDelete{alignment});
+}
+
+// Copies [from, to) to `out` and returns the end of the copy. A row's output never runs ahead of
+// its line and has room reserved past it, so a short stretch goes out as one fixed-size move
+// (reading past `to` only inside the text).
+[[gnu::always_inline]] inline char* CopyStretch(char* out, const char* from, const char* to,
+                                                const char* textEnd) {
+    const size_t n = static_cast<size_t>(to - from);
+    if (n <= kCopyWidth && static_cast<size_t>(textEnd - from) >= kCopyWidth)
+        std::memcpy(out, from, kCopyWidth);
+    else
+        std::memcpy(out, from, n);
+    return out + n;
+}
 
 }  // namespace
 
 // ---- Columns ----
 
-GCSVParser::Columns::Columns(const std::vector<std::string>& fields) {
+GCSVParser::Columns::Columns(const std::vector<std::string>& fields) : table_(fields.size()) {
     names_.reserve(fields.size());
     for (const std::string& f : fields) names_.emplace_back(Trim(f));
-    for (size_t k = 0; k < names_.size(); ++k) sorted_.emplace_back(names_[k], static_cast<int>(k));
-    // Stable, so among equal names the first field comes first.
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     twin_.assign(names_.size(), -1);
-    for (size_t i = 1; i < sorted_.size(); ++i) {
-        if (sorted_[i].first == sorted_[i - 1].first) {
-            // Every later twin points at the first field of that name.
-            twin_[sorted_[i].second] = twin_[sorted_[i - 1].second] >= 0
-                                           ? twin_[sorted_[i - 1].second]
-                                           : sorted_[i - 1].second;
+    firstTwin_ = names_.size();
+    for (size_t k = 0; k < names_.size(); ++k) {
+        // Only the first field of a name goes into the table; every later twin points at it.
+        const int earlier = Find(names_[k]);
+        if (earlier >= 0) {
+            twin_[k] = earlier;
+            firstTwin_ = std::min(firstTwin_, k);
+        } else {
+            table_.Insert(names_[k], static_cast<int>(k));
         }
     }
-    if (names_.size() <= kLinearLookup) sorted_.clear();
 }
 
-int GCSVParser::Columns::Find(std::string_view name) const {
-    if (sorted_.empty()) {
-        for (size_t k = 0; k < names_.size(); ++k)
-            if (names_[k] == name) return static_cast<int>(k);
-        return -1;
+// ---- RowMap::Store ----
+
+// The rows of one load: the column names, and chunks that never move holding each row's cell
+// ends followed by its text. Chunks are arrays of uint32_t so the ends are properly aligned
+// objects; the text is written into them as bytes.
+class GCSVParser::RowMap::Store {
+  public:
+    Store(std::shared_ptr<const Columns> columns, size_t firstChunkBytes)
+        : columns_(std::move(columns)), nextWords_(Words(firstChunkBytes)) {}
+
+    const Columns& columns() const { return *columns_; }
+    const std::shared_ptr<const Columns>& sharedColumns() const { return columns_; }
+
+    // Room for `bytes` bytes; what is kept of it is told to Commit.
+    uint32_t* Reserve(size_t bytes) {
+        const size_t words = Words(bytes);
+        if (static_cast<size_t>(end_ - cur_) < words) NewChunk(words);
+        return cur_;
     }
-    auto it =
-        std::lower_bound(sorted_.begin(), sorted_.end(), name,
-                         [](const auto& entry, std::string_view n) { return entry.first < n; });
-    return it != sorted_.end() && it->first == name ? it->second : -1;
-}
+    // Keeps the bytes written from the last reservation up to `upTo`.
+    void Commit(const char* upTo) {
+        cur_ += Words(static_cast<size_t>(upTo - reinterpret_cast<const char*>(cur_)));
+    }
+    // Forgets every row, keeping the largest chunk for the next ones.
+    void Reset() {
+        if (chunks_.size() > 1) {
+            std::swap(chunks_.front(), chunks_.back());
+            chunks_.resize(1);
+        }
+        cur_ = chunks_.empty() ? nullptr : chunks_.front().get();
+        end_ = cur_ ? cur_ + chunkWords_ : nullptr;
+    }
+
+  private:
+    static size_t Words(size_t bytes) { return (bytes + sizeof(uint32_t) - 1) / sizeof(uint32_t); }
+
+    void NewChunk(size_t words) {
+        const size_t size = std::max(nextWords_, words);
+        chunks_.push_back(NewChunkMemory(size));
+        cur_ = chunks_.back().get();
+        end_ = cur_ + size;
+        chunkWords_ = size;
+        nextWords_ = std::max(nextWords_, std::min(size * 2, Words(kMaxChunk)));
+    }
+
+    std::shared_ptr<const Columns> columns_;
+    std::vector<Chunk> chunks_;
+    uint32_t* cur_ = nullptr;
+    uint32_t* end_ = nullptr;
+    size_t chunkWords_ = 0;  // of the last chunk, the largest
+    size_t nextWords_;
+};
 
 // ---- RowMap ----
-
-std::string_view GCSVParser::RowMap::value(size_t i) const {
-    const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(begin, ends_[i] - begin);
-}
-
-std::optional<std::string_view> GCSVParser::RowMap::find(std::string_view column) const {
-    if (!columns_) return std::nullopt;
-    const int k = columns_->Find(column);
-    if (k < 0 || static_cast<size_t>(k) >= ends_.size()) return std::nullopt;
-    return value(static_cast<size_t>(k));
-}
 
 std::string_view GCSVParser::RowMap::at(std::string_view column) const {
     if (auto v = find(column)) return *v;
     throw std::out_of_range(fmt::format("row has no column \"{}\"", column));
 }
 
-GCSVParser::RowMap::Entry GCSVParser::RowMap::entry(size_t i) const {
-    return {columns_->name(i), value(i)};
-}
-
 void GCSVParser::RowMap::clear() {
-    text_.clear();
-    ends_.clear();
+    size_ = 0;
 }
 
 // ---- DuplicateColumnError ----
@@ -135,8 +198,17 @@ void GCSVParser::LoadString(std::string_view strCSV) {
         strCSV.empty() ? nullptr : static_cast<const char*>(std::memchr(p, '\n', strCSV.size()));
 
     m_strFields = SplitHeader(std::string_view(p, static_cast<size_t>((nl ? nl : end) - p)));
+    const auto columns = std::make_shared<const Columns>(m_strFields);
+    // Stored rows all go to one store, whose first chunk fits a typical table whole (a row's
+    // text is never longer than its line); a callback's rows reuse one small chunk.
+    const bool stored = !m_OnCallback;
+    auto newStore = [&] {
+        return std::make_shared<RowMap::Store>(
+            columns, stored ? strCSV.size() + strCSV.size() / 2 + 64 : kCallbackChunk);
+    };
+    std::shared_ptr<RowMap::Store> store = newStore();
     RowMap row;
-    row.columns_ = std::make_shared<const Columns>(m_strFields);
+    row.store_ = store;
 
     int line = 1;
     while (nl) {
@@ -148,64 +220,98 @@ void GCSVParser::LoadString(std::string_view strCSV) {
         if (piece.empty()) continue;
 
         m_nRowLine = line;
-        ParseRow(piece, row);
-        if (m_OnCallback) {
-            m_OnCallback(row);
-        } else {
-            // A copy holds exactly its own text; the working row keeps its capacity.
-            m_listData.push_back(row);
+        if (!stored) {
+            // A callback that kept a copy of an earlier row shares its store: leave that store
+            // as it is and go on in a new one.
+            if (store.use_count() > 2) {
+                store = newStore();
+                row.store_ = store;
+            } else {
+                store->Reset();
+            }
         }
-        row.clear();
+        ParseRow(piece, end, *store, row);
+        if (stored)
+            m_listData.push_back(row);
+        else
+            m_OnCallback(row);
     }
     m_IsLoaded = true;
 }
 
-void GCSVParser::ParseRow(std::string_view line, RowMap& row) const {
+void GCSVParser::ParseRow(std::string_view line, const char* textEnd, RowMap::Store& store,
+                          RowMap& row) const {
     if (line.size() >= std::numeric_limits<uint32_t>::max() - 1)
         throw std::length_error(fmt::format("{}: line {} is too long", m_strFile, m_nRowLine));
 
-    const Columns& columns = *row.columns_;
-    std::string& out = row.text_;
+    const Columns& columns = store.columns();
+    // A line of n bytes has at most n + 1 cells, and its values together are never longer than
+    // it: a rejoining ',' takes the place of a separator, a trailing one that of the opening
+    // quote.
+    const size_t cellsAtMost = std::min(columns.size(), line.size() + 1);
+    uint32_t* const ends = store.Reserve(cellsAtMost * sizeof(uint32_t) + line.size() + kCopyWidth);
+    char* const text = reinterpret_cast<char*>(ends + cellsAtMost);
+    char* out = text;
+
     const char* p = line.data();
     const char* const e = p + line.size();
-    bool cellsLeft = true;  // a cell starts at p
+    csv_scan::StopScan scan(p, e, textEnd);
+    // Both the header's width and a repeated name end the plain run of cells.
+    uint32_t* const plainEnd = ends + std::min(cellsAtMost, columns.FirstTwin());
+    uint32_t* end = ends;
 
-    // The next cell, trimmed; the last one clears cellsLeft.
-    auto nextCell = [&]() {
-        const char* s = p;
-        while (p < e && !IsSeparator(*p)) ++p;
-        const std::string_view cell(s, static_cast<size_t>(p - s));
-        if (p < e)
-            ++p;
-        else
-            cellsLeft = false;
-        return Trim(cell);
-    };
-
-    for (size_t k = 0; k < columns.size() && cellsLeft; ++k) {
-        if (columns.EarlierTwin(k) >= 0)
-            throw DuplicateColumnError(m_strFile, m_nRowLine, columns.name(k));
-        std::string_view cell = nextCell();
-        if (!cell.empty() && cell.front() == '"') {
-            // A quoted value runs until a piece ends with a quote, the pieces rejoined by ','.
-            for (;;) {
-                AppendWithoutQuotes(out, cell);
-                if (!cell.empty() && cell.back() == '"') break;
-                out += ',';
-                if (!cellsLeft) {
-                    engine::Log::Warning(fmt::format(
-                        "{}: line {}, column \"{}\": the quote is never closed; the rest of the "
-                        "line is read as its value",
-                        m_strFile.empty() ? "(text)" : m_strFile, m_nRowLine, columns.name(k)));
-                    break;
-                }
-                cell = nextCell();
-            }
-        } else {
-            AppendWithoutQuotes(out, cell);
+    bool joining = false;  // inside a quoted value that runs over several pieces
+    for (;;) {
+        if (end == plainEnd && !joining) {
+            if (end == ends + cellsAtMost) break;
+            throw DuplicateColumnError(m_strFile, m_nRowLine, columns.name(end - ends));
         }
-        row.ends_.push_back(static_cast<uint32_t>(out.size()));
+        // The next piece up to a separator, trimmed, goes out with its double quotes left out:
+        // the stretches between the quotes are copied. A quote is never a blank, so trimming
+        // the first stretch at its start and the last at its end trims the piece.
+        while (p < e && IsBlankInCell(*p)) ++p;
+        const char* const first = p;
+        const char* stop;
+        for (;;) {
+            stop = scan.Next(e, textEnd);
+            if (stop == e || *stop != '"') break;
+            out = CopyStretch(out, p, stop, textEnd);
+            p = stop + 1;
+        }
+        const char* to = stop;
+        while (to > p && IsBlankInCell(to[-1])) --to;
+        out = CopyStretch(out, p, to, textEnd);
+        const bool cellsLeft = stop != e;
+
+        // A quoted value runs until a piece ends with a quote (only blanks after its last
+        // one), the pieces rejoined by ','.
+        const bool hadQuote = p != first;
+        if (joining || (hadQuote && *first == '"')) {
+            if (hadQuote && to == p) {
+                joining = false;
+            } else {
+                *out++ = ',';
+                joining = cellsLeft;
+                if (cellsLeft) {
+                    p = stop + 1;
+                    continue;
+                }
+                engine::Log::Warning(fmt::format(
+                    "{}: line {}, column \"{}\": the quote is never closed; the rest of the "
+                    "line is read as its value",
+                    m_strFile.empty() ? "(text)" : m_strFile, m_nRowLine,
+                    columns.name(end - ends)));
+            }
+        }
+        *end++ = static_cast<uint32_t>(out - text);
+        if (!cellsLeft) break;
+        p = stop + 1;
     }
+    store.Commit(out);
+    row.columns_ = &columns;
+    row.text_ = text;
+    row.ends_ = ends;
+    row.size_ = static_cast<size_t>(end - ends);
 }
 
 // ---- Cell readers ----

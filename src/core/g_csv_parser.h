@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/g_csv_column_hash.h"
+
 class GCSVParser {
   public:
     class Columns;
@@ -36,8 +38,8 @@ class GCSVParser {
 
         RowMap() = default;
 
-        size_t size() const { return ends_.size(); }
-        bool empty() const { return ends_.empty(); }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
         bool contains(std::string_view column) const { return find(column).has_value(); }
         // The cell text of the column, or nothing when the row has no entry for it.
         std::optional<std::string_view> find(std::string_view column) const;
@@ -78,13 +80,20 @@ class GCSVParser {
 
       private:
         friend class GCSVParser;
-        std::string_view value(size_t i) const;
+        class Store;
+        std::string_view value(size_t i) const {
+            const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+            return {text_ + begin, ends_[i] - begin};
+        }
 
-        // The column names are shared by every row of one load; the values sit back to back in
-        // one buffer, entry i ending at ends_[i].
-        std::shared_ptr<const Columns> columns_;
-        std::string text_;
-        std::vector<uint32_t> ends_;
+        // The rows of one load share a store holding the column names and every row's text, so
+        // a row costs no allocation of its own and a copy only shares the store. The values sit
+        // back to back from text_, entry i ending at ends_[i]. columns_ belongs to the store.
+        std::shared_ptr<const Store> store_;
+        const Columns* columns_ = nullptr;
+        const char* text_ = nullptr;
+        const uint32_t* ends_ = nullptr;
+        size_t size_ = 0;
     };
 
     // A header that names a column twice, found at the first row reaching the second one.
@@ -147,7 +156,8 @@ class GCSVParser {
     bool m_IsLoaded = false;
 
   private:
-    void ParseRow(std::string_view line, RowMap& row) const;
+    void ParseRow(std::string_view line, const char* textEnd, RowMap::Store& store,
+                  RowMap& row) const;
 
     int m_nRowLine = 0;
 };
@@ -159,13 +169,34 @@ class GCSVParser::Columns {
 
     size_t size() const { return names_.size(); }
     const std::string& name(size_t k) const { return names_[k]; }
-    // Position of the first field with this name, or -1.
+    // Position of the first field with this name, or -1. A hash lookup: the cell readers call
+    // it for every cell they read.
     int Find(std::string_view name) const;
     // For field k: the position of an earlier field with the same name, or -1.
     int EarlierTwin(size_t k) const { return twin_[k]; }
+    // The first field that repeats an earlier name, or size() when every name is distinct.
+    size_t FirstTwin() const { return firstTwin_; }
 
   private:
     std::vector<std::string> names_;
     std::vector<int> twin_;
-    std::vector<std::pair<std::string_view, int>> sorted_;  // for wide headers
+    size_t firstTwin_ = 0;
+    csv_column_hash::NameTable table_;  // the first field of each name
 };
+
+[[gnu::always_inline]] inline int GCSVParser::Columns::Find(std::string_view name) const {
+    return table_.Find(name);
+}
+
+// Inlined whole into the cell readers: the row's value then never goes through memory.
+[[gnu::always_inline]] inline std::optional<std::string_view> GCSVParser::RowMap::find(
+    std::string_view column) const {
+    if (!columns_) return std::nullopt;
+    const int k = columns_->Find(column);
+    if (k < 0 || static_cast<size_t>(k) >= size_) return std::nullopt;
+    return value(static_cast<size_t>(k));
+}
+
+inline GCSVParser::RowMap::Entry GCSVParser::RowMap::entry(size_t i) const {
+    return {columns_->name(i), value(i)};
+}

@@ -14,15 +14,19 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsSpace(s[b])) ++b;
+    while (e > b && IsSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
 }
+
+// Up to 19 digits always fit 64 bits; table cells read as numbers are short.
+constexpr size_t kDigitsThatFit = 19;
 
 // Integer text into T; false (and `out` untouched) when it does not parse or does not fit.
 template <class T>
-bool ParseInteger(std::string_view s, T& out) {
+[[gnu::always_inline]] inline bool ParseInteger(std::string_view s, T& out) {
     s = Trim(s);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -32,8 +36,15 @@ bool ParseInteger(std::string_view s, T& out) {
     if (s.empty() || !IsDigit(s.front())) return false;
     uint64_t magnitude = 0;
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, magnitude);
-    if (ec != std::errc{} || ptr != end) return false;
+    if (s.size() <= kDigitsThatFit) {
+        for (char c : s) {
+            if (!IsDigit(c)) return false;
+            magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+        }
+    } else {
+        auto [ptr, ec] = std::from_chars(s.data(), end, magnitude);
+        if (ec != std::errc{} || ptr != end) return false;
+    }
 
     using Limits = std::numeric_limits<T>;
     if (negative) {
