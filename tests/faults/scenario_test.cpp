@@ -122,7 +122,7 @@ struct Outcome {
 };
 
 // Plays `frames` frames of the headless game on the sandbox in a child process.
-Outcome Play(const Sandbox& box, int frames, const fs::path& prefs) {
+Outcome Play(const Sandbox& box, int frames, const fs::path& prefs, bool autoplay) {
     const fs::path result = box.dir.path() / "result.json";
     const fs::path log = box.dir.path() / "game.log";
     const fs::path trace = box.dir.path() / "trace.jsonl";
@@ -130,11 +130,13 @@ Outcome Play(const Sandbox& box, int frames, const fs::path& prefs) {
     if (pid == 0) {
         ::setenv("XDG_DATA_HOME", box.dir.path().c_str(), 1);
         engine::Log::SetQuiet(true);
+        if (!std::freopen("/dev/null", "w", stdout)) ::_exit(3);  // the bot's running commentary
         std::vector<std::string> args = {
             "talkisle", "--headless",           "--seed", "1",
             "--frames", std::to_string(frames), "--data", box.assets.string(),
             "--prefs",  prefs.string(),         "--log",  log.string(),
             "--trace",  trace.string()};
+        if (autoplay) args.insert(args.end(), {"--autoplay", "smart"});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -175,6 +177,7 @@ struct Scenario {
     // The fault comes back every frame: its line may be written again after another line came
     // between, but every time it comes is counted.
     bool everyFrame = false;
+    bool autoplay = false;  // the player bot plays, so the interview reads the tables
 };
 
 // The profile survived and took the save made during play: level 3, one like more.
@@ -214,6 +217,18 @@ const Scenario kScenarios[] = {
     {"MissingTable",
      [](Sandbox& box) { fs::remove(box.assets / "Data" / "interview - dAnswer.csv"); },
      "Data/interview - dAnswer: text resource not found", true, ProfileKept},
+    {"TableWithABrokenLink",
+     // Every answer names a line that is not there.
+     [](Sandbox& box) {
+         const fs::path file = box.assets / "Data" / "interview - dAnswer.csv";
+         std::string text;
+         for (const std::string& row : Lines(Slurp(file))) {
+             text += (text.empty() ? row : row.substr(0, row.find(',')) + ",9999,9999,9999") + "\n";
+         }
+         box.Write(file, text);
+     },
+     "Data/interview - dSay: row 9999 is outside the table", true, ProfileKept, nullptr, 600, false,
+     true},
     {"MissingTemplate", [](Sandbox& box) { fs::remove(box.assets / "templates" / "Npc.json"); },
      "templates/Npc.json: template not found", true, ProfileKept},
     {"MalformedTemplate",
@@ -267,7 +282,7 @@ TEST_P(FaultScenario, OneLineAndTheGameGoesOnWithNothingStoredLost) {
     s.plant(box);
     const fs::path prefs = s.prefsPath ? s.prefsPath(box) : box.prefs;
 
-    const Outcome o = Play(box, s.frames, prefs);
+    const Outcome o = Play(box, s.frames, prefs, s.autoplay);
     ASSERT_EQ(o.status, 0);
     EXPECT_EQ(o.frames, s.frames) << "the frame loop stopped early";
     // The witness joins with the player, a second or so into the run, and then steps every
