@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/csv_manager.h"
 #include "test_support/binary_run.h"
+#include "test_support/engine_fixture.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -71,7 +77,7 @@ struct PlayedRun {
     nlohmann::json settings;
     std::string trace;
 
-    PlayedRun(std::vector<std::string> words, BinaryRunEnv env = {}) {
+    explicit PlayedRun(std::vector<std::string> words, BinaryRunEnv env = {}) {
         words.insert(words.end(), {"--prefs", (dir.path() / "prefs.json").string(), "--trace",
                                    (dir.path() / "trace.jsonl").string(), "--analytics",
                                    (dir.path() / "analytics.jsonl").string()});
@@ -103,19 +109,18 @@ void ExpectWellFormed(const std::vector<PlayedLevel>& levels) {
     }
 }
 
+// One long run serves every check of the eight-level suites.
+const PlayedRun& EightLevelRun() {
+    static const auto played =
+        std::make_unique<PlayedRun>(std::vector<std::string>{"--headless", "--autoplay", "--levels", "8", "--seed", "3"});
+    return *played;
+}
+
 class EightLevels : public ::testing::Test {
   protected:
-    // One long run serves every check of this suite.
-    static void SetUpTestSuite() {
-        played = new PlayedRun({"--headless", "--autoplay", "--levels", "8", "--seed", "3"});
-    }
-    static void TearDownTestSuite() {
-        delete played;
-        played = nullptr;
-    }
-    static PlayedRun* played;
+    void SetUp() override { played = &EightLevelRun(); }
+    const PlayedRun* played = nullptr;
 };
-PlayedRun* EightLevels::played = nullptr;
 
 TEST_F(EightLevels, FinishesTheSevenIslandsInOrderThenARandomOneOtherThanTheLast) {
     ASSERT_EQ(played->run.status, 0) << played->run.err;
@@ -165,6 +170,40 @@ TEST_F(EightLevels, EveryTapIsAPressAndAReleaseOnTheNextFrameAtTheSamePoint) {
         }
     // A tap for every line said and every collect, and at least one to walk to each person.
     EXPECT_GE(taps, lines + 2 * results);
+}
+
+// The smart bot takes, of the two lines offered, the one with the higher like value in the say
+// table (read here through the game's own table reader).
+class SmartChoices : public EngineFixture {};
+
+TEST_F(SmartChoices, EveryLineTakenIsTheOfferedOneWithTheHigherLikeValue) {
+    const PlayedRun& played = EightLevelRun();
+    std::map<std::string, int> likeOf;
+    SayCsv& say = CsvManager::Inst()->csvSay();
+    for (int id = 0; id < say.TalkCount(); ++id) likeOf[say.Get(id).Say()] = say.Get(id).nLike();
+
+    static const std::regex offered(R"(SelectTalk/Button \(([01])\)/)");
+    std::array<std::string, 2> choices;
+    int picks = 0;
+    std::istringstream in(played.trace);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("e", "") != "text") continue;
+        const std::string path = event.value("path", "");
+        const std::string text = event.value("text", "");
+        if (std::regex_search(path, m, offered)) {
+            choices[std::stoi(m[1])] = text;
+        } else if (path.find("Talking (Pc)") != std::string::npos && text != kFinalQuestion) {
+            ASSERT_TRUE(text == choices[0] || text == choices[1]) << text << " was not offered";
+            const std::string& other = text == choices[0] ? choices[1] : choices[0];
+            ASSERT_TRUE(likeOf.count(text) && likeOf.count(other)) << text << " / " << other;
+            EXPECT_GE(likeOf[text], likeOf[other]) << "took \"" << text << "\" over \"" << other << "\"";
+            ++picks;
+        }
+    }
+    EXPECT_GT(picks, 60);
 }
 
 TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {
