@@ -1,18 +1,15 @@
-// The SDL backends: a window with real time, and an offscreen context for screenshots.
+// The window backend: an SDL window with real time, pointers, text entry and pausing.
 #include <SDL.h>
 #include <fmt/format.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
-#include "platform/device/backend.h"
 #include "platform/device/log.h"
 #include "platform/device/platform_info.h"
 #include "platform/device/screen.h"
+#include "platform/device/sdl_context.h"
 #include "platform/input/pointer.h"
-#include "platform/render/gl_renderer.h"
-#include "platform/render/png.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/text_input.h"
 
@@ -20,117 +17,10 @@ namespace engine {
 
 namespace {
 
-bool wantsGles(const BackendOptions& o) {
-    const char* env = std::getenv("TALKISLE_GL");
-    return o.gles || (env && std::strcmp(env, "es") == 0);
-}
-
-bool uncapped() {
+// TALKISLE_UNCAPPED=1: no vsync and no frame pacing (benchmarks).
+bool UncappedFrames() {
     const char* env = std::getenv("TALKISLE_UNCAPPED");
     return env && std::strcmp(env, "1") == 0;
-}
-
-// SDL video with a GL context on a window; shared by both backends.
-class SdlContext {
-  public:
-    ~SdlContext() { close(); }
-
-    bool open(const BackendOptions& o, int w, int h, bool visible, std::string& error) {
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches stay touches
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-        // An offscreen context needs no display: without one, go straight to SDL's offscreen
-        // driver rather than through the window systems' failing (and noisy) probes.
-        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-        if (!visible && noDisplay && !std::getenv("SDL_VIDEODRIVER"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = fmt::format("cannot open a window: {}", SDL_GetError());
-            return false;
-        }
-        videoUp_ = true;
-        // Without a usable display SDL falls back to drivers that draw nowhere; a window run
-        // there would play unseen, so it is no window unless asked for by name.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (visible && driver && (!asked || std::strcmp(asked, driver) != 0) &&
-            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-            error = fmt::format("cannot open a window: no display (only SDL's {} driver)", driver);
-            return false;
-        }
-        gles_ = wantsGles(o);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                            gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        Uint32 flags =
-            SDL_WINDOW_OPENGL |
-            (visible ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_HIDDEN);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   w, h, flags);
-        if (!window_) {
-            error = fmt::format("cannot open a window: {}", SDL_GetError());
-            return false;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) {
-            error = fmt::format("cannot get an OpenGL {} context: {}",
-                                gles_ ? "ES 3.0" : "3.3 core", SDL_GetError());
-            return false;
-        }
-        SDL_GL_MakeCurrent(window_, context_);
-        return true;
-    }
-
-    void close() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        context_ = nullptr;
-        window_ = nullptr;
-        videoUp_ = false;
-    }
-
-    void makeCurrent() const {
-        if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
-    }
-    SDL_Window* window() const { return window_; }
-    bool gles() const { return gles_; }
-    glm::ivec2 windowSize() const {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        return {w, h};
-    }
-    glm::ivec2 drawableSize() const {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        return {w, h};
-    }
-
-  private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    bool videoUp_ = false;
-    bool gles_ = false;
-};
-
-std::unique_ptr<GlRenderer> makeRenderer(const SdlContext& ctx, const BackendOptions& o,
-                                         bool offscreen, glm::ivec2 size, std::string& error) {
-    GlRendererOptions ro;
-    ro.gles = ctx.gles();
-    ro.samples = o.samples;
-    ro.offscreen = offscreen;
-    ro.width = size.x;
-    ro.height = size.y;
-    std::string why;
-    auto r = GlRenderer::Create(ro, why);
-    if (!r) error = "cannot draw: " + why;
-    return r;
 }
 
 class WindowBackend final : public Backend {
@@ -138,7 +28,7 @@ class WindowBackend final : public Backend {
     bool open(const BackendOptions& o, std::string& error) {
         int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
         if (!ctx_.open(o, w, h, true, error)) return false;
-        if (uncapped()) {
+        if (UncappedFrames()) {
             SDL_GL_SetSwapInterval(0);  // benchmarks: as fast as frames can be made
             uncapped_ = true;
         } else if (!o.vsync || SDL_GL_SetSwapInterval(1) != 0) {
@@ -151,7 +41,7 @@ class WindowBackend final : public Backend {
         BackendOptions ro = o;
         // Frames on a CPU rasteriser are slow enough without it; screenshots keep it.
         if (GlRenderer::SoftwareContext()) ro.samples = 0;
-        renderer_ = makeRenderer(ctx_, ro, false, drawable_, error);
+        renderer_ = MakeRenderer(ctx_, ro, false, drawable_, error);
         if (!renderer_) return false;
         Renderers::Install(renderer_.get());
         Screen::SetSize(drawable_.x, drawable_.y);
@@ -363,83 +253,10 @@ class WindowBackend final : public Backend {
     SDL_FingerID primaryId_ = 0;
 };
 
-class ScreenshotBackend final : public Backend {
-  public:
-    bool open(const BackendOptions& o, std::string& error) {
-        if (o.screenshotFile.empty()) {
-            error = "--screenshot needs a file name";
-            return false;
-        }
-        file_ = o.screenshotFile;
-        at_ = o.screenshotAt;
-        step_ = o.fixedStep > 0.0f ? o.fixedStep : 1.0f / 60.0f;
-        size_ = {o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960};
-        if (!ctx_.open(o, 64, 64, false, error)) return false;
-        renderer_ = makeRenderer(ctx_, o, true, size_, error);
-        if (!renderer_) return false;
-        Renderers::Install(renderer_.get());
-        renderer_->setDrawing(false);
-        Screen::SetSize(size_.x, size_.y);
-        return true;
-    }
-
-    ~ScreenshotBackend() override {
-        ctx_.makeCurrent();
-        renderer_.reset();
-    }
-
-    const char* name() const override { return "screenshot"; }
-    Renderer* renderer() override { return renderer_.get(); }
-
-    bool PumpEvents() override {
-        ctx_.makeCurrent();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        return true;
-    }
-
-    float NextDelta() override { return step_; }
-
-    void BeforeStep(float delta) override {
-        // Only the frame that shows the requested time is drawn.
-        renderer_->setDrawing(FrameLoop::NextTime(delta) >= at_ - 1e-6);
-    }
-
-    bool Present() override {
-        if (!renderer_->drawing()) return true;
-        Picture image;
-        std::string why;
-        if (!renderer_->ReadFrame(image))
-            error_ = file_ + ": cannot read the frame back";
-        else if (!WritePng(file_, image, why))
-            error_ = why;
-        else
-            Log::Info(fmt::format("screenshot: {} ({}x{}) at {:.3f} s", file_, image.width,
-                                  image.height, at_));
-        return false;
-    }
-
-  private:
-    SdlContext ctx_;
-    std::unique_ptr<GlRenderer> renderer_;
-    std::string file_;
-    double at_ = 0.0;
-    float step_ = 1.0f / 60.0f;
-    glm::ivec2 size_{540, 960};
-};
-
 }  // namespace
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
     auto b = std::make_unique<WindowBackend>();
-    if (!b->open(options, error)) return nullptr;
-    return b;
-}
-
-std::unique_ptr<Backend> CreateScreenshotBackend(const BackendOptions& options,
-                                                 std::string& error) {
-    auto b = std::make_unique<ScreenshotBackend>();
     if (!b->open(options, error)) return nullptr;
     return b;
 }
