@@ -13,6 +13,7 @@
 #include "platform/device/screen.h"
 #include "platform/render/gl.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gl_targets.h"
 #include "platform/render/mesh.h"
 #include "platform/render/scene_draw.h"
 #include "platform/render/sea_renderer.h"
@@ -28,79 +29,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxShores = 16;
-
-// A framebuffer with a colour attachment (texture or renderbuffer) and maybe a depth buffer.
-struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
-    bool colorIsTexture = false;
-    int width = 0, height = 0;
-
-    void release() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (colorIsTexture && color) glDeleteTextures(1, &color);
-        if (!colorIsTexture && color) glDeleteRenderbuffers(1, &color);
-        if (depth) glDeleteRenderbuffers(1, &depth);
-        *this = {};
-    }
-};
-
-GLuint makeTexture(int w, int h) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
-
-// samples > 0: multisampled renderbuffers; else a colour texture. withDepth adds a depth buffer.
-bool makeTarget(Target& t, int w, int h, int samples, bool withDepth, std::string& error) {
-    t.release();
-    t.width = w;
-    t.height = h;
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    if (samples > 0) {
-        glGenRenderbuffers(1, &t.color);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
-    } else {
-        t.colorIsTexture = true;
-        t.color = makeTexture(w, h);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    }
-    if (withDepth) {
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        if (samples > 0)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = fmt::format("framebuffer {}x{} ({} samples) is incomplete (status 0x{:x})", w, h,
-                            samples, status);
-        t.release();
-        return false;
-    }
-    return true;
-}
-
-// Grows a buffer object to hold `bytes`, then replaces its contents (orphaning the old store
-// so the driver need not wait for the frame still using it).
-void uploadStream(GLenum target, GLuint buffer, size_t& capacity, size_t bytes, const void* data) {
-    glBindBuffer(target, buffer);
-    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    if (bytes && data) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-}
 
 struct GridMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -353,16 +281,16 @@ bool GlRenderer::Impl::resize(int w, int h, std::string& error) {
     height = h;
     bool ok = true;
     if (samples > 0) {
-        ok = makeTarget(msaa, w, h, samples, true, error) &&
-             makeTarget(scene, w, h, 0, false, error);
+        ok = MakeTarget(msaa, w, h, samples, true, error) &&
+             MakeTarget(scene, w, h, 0, false, error);
     } else {
         msaa.release();
-        ok = makeTarget(scene, w, h, 0, true, error);
+        ok = MakeTarget(scene, w, h, 0, true, error);
     }
-    ok = ok && makeTarget(blurHalf, std::max(1, w / 2), std::max(1, h / 2), 0, false, error) &&
-         makeTarget(blurA, std::max(1, w / 4), std::max(1, h / 4), 0, false, error) &&
-         makeTarget(blurB, std::max(1, w / 4), std::max(1, h / 4), 0, false, error);
-    if (ok && options.offscreen) ok = makeTarget(out, w, h, 0, false, error);
+    ok = ok && MakeTarget(blurHalf, std::max(1, w / 2), std::max(1, h / 2), 0, false, error) &&
+         MakeTarget(blurA, std::max(1, w / 4), std::max(1, h / 4), 0, false, error) &&
+         MakeTarget(blurB, std::max(1, w / 4), std::max(1, h / 4), 0, false, error);
+    if (ok && options.offscreen) ok = MakeTarget(out, w, h, 0, false, error);
     return ok;
 }
 
@@ -480,7 +408,7 @@ void GlRenderer::Impl::drawSeas(const glm::mat4& viewProj, const View& v) {
 
 void GlRenderer::Impl::drawBlobs(const glm::mat4& viewProj) {
     if (drawList.blobs.empty()) return;
-    uploadStream(GL_ARRAY_BUFFER, blobInstances, blobCapacity,
+    UploadStream(GL_ARRAY_BUFFER, blobInstances, blobCapacity,
                  drawList.blobs.size() * sizeof(BlobShadow), drawList.blobs.data());
     blob.use();
     glUniformMatrix4fv(blobU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -597,9 +525,9 @@ void GlRenderer::Impl::drawUi() {
     if (uiList.quadCount() == 0) return;
     const auto& vs = uiList.vertices();
     const auto& is = uiList.indices();
-    uploadStream(GL_ARRAY_BUFFER, uiVbo, uiVboCapacity, vs.size() * sizeof(UiVertex), vs.data());
+    UploadStream(GL_ARRAY_BUFFER, uiVbo, uiVboCapacity, vs.size() * sizeof(UiVertex), vs.data());
     glBindVertexArray(uiVao);
-    uploadStream(GL_ELEMENT_ARRAY_BUFFER, uiIbo, uiIboCapacity, is.size() * sizeof(uint32_t),
+    UploadStream(GL_ELEMENT_ARRAY_BUFFER, uiIbo, uiIboCapacity, is.size() * sizeof(uint32_t),
                  is.data());
     ui.use();
     glUniform2f(uiU.screen, static_cast<float>(width), static_cast<float>(height));
