@@ -89,8 +89,8 @@ class WindowBackend final : public Backend {
 
     bool Present() override {
         SDL_GL_SwapWindow(ctx_.window());
-        if (minimized_)
-            SDL_Delay(50);  // nothing to show; do not spin
+        if (away())
+            SDL_Delay(50);  // nobody is looking and time stands still: do not spin
         else if (paced_)
             pace();
         return true;
@@ -213,14 +213,16 @@ class WindowBackend final : public Backend {
             SDL_StopTextInput();
     }
 
+    bool away() const { return minimized_ || !focused_ || background_; }
+
     // Paused while minimised, without focus or in the background; resumes only a pause this
     // backend made.
     void updatePause() {
-        bool away = minimized_ || !focused_ || background_;
-        if (away && !pausedByUs_ && !FrameLoop::Paused()) {
+        const bool gone = away();
+        if (gone && !pausedByUs_ && !FrameLoop::Paused()) {
             FrameLoop::SetPaused(true);
             pausedByUs_ = true;
-        } else if (!away && pausedByUs_) {
+        } else if (!gone && pausedByUs_) {
             FrameLoop::SetPaused(false);
             pausedByUs_ = false;
             // Time away does not count as one huge frame.
