@@ -76,6 +76,7 @@ void Level::StepFirstFrame() {
 
 engine::Sequence Level::OnGenNpc() {
     for (size_t i = 0; i < ChildCount(_tmNpcPos); ++i) {
+        if (Closing()) co_return;
         if (Npc* npc = Npc::OnCreate()) {
             PlaceAt(*npc, *_tmNpcPos->child(i));
             _npcList.emplace_back(npc);
@@ -93,6 +94,7 @@ engine::Sequence Level::OnGenVechicle() {
     // left out (the first-frame step has logged the mismatch).
     for (size_t i = 0; i < ChildCount(_tmVehiclePos) && i < ids.size() && i < _npcList.size();
          ++i) {
+        if (Closing()) co_return;
         if (Vehicle* car = Vehicle::OnCreate(ids[i])) {
             PlaceAt(*car, *_tmVehiclePos->child(i));
             _vehicleList.emplace_back(car);
@@ -100,6 +102,11 @@ engine::Sequence Level::OnGenVechicle() {
         }
         co_await engine::Wait(kSpawnInterval);
     }
+}
+
+bool Level::Closing() const {
+    // The level goes at the end of this frame; a person or car spawned now would outlive it.
+    return object().destroyPending();
 }
 
 void Level::OnDeleteNpc() {

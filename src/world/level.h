@@ -40,6 +40,8 @@ class Level : public engine::Component {
     engine::Sequence OnGenNpc();
     engine::Sequence OnGenVechicle();
     engine::SceneObject* FindSpawnContainer(const char* name) const;
+    // The game flow has destroyed the level this frame: the spawning stops.
+    bool Closing() const;
 
     std::vector<engine::Ref<Npc>> _npcList;
     std::vector<engine::Ref<Vehicle>> _vehicleList;

@@ -110,3 +110,19 @@ TEST_F(LifecycleTest, SettingTheEnabledFlagToItsValueDoesNothing) {
     r->setEnabled(false);
     EXPECT_EQ(g_events, (std::vector<std::string>{":disable"}));
 }
+
+TEST_F(LifecycleTest, AComponentSwitchedOffBeforeItIsAttachedIsCreatedButNotEnabled) {
+    auto r = std::make_unique<Recorder>();
+    r->id = "a";
+    r->setEnabled(false);
+    r->setEnabled(true);
+    r->setEnabled(false);
+    EXPECT_TRUE(g_events.empty());
+    SceneObject* o = SceneManager::Active().CreateObject("A");
+    Recorder* attached = static_cast<Recorder*>(o->AddComponent(std::move(r)));
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:create"}));
+    attached->setEnabled(true);
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:create", "a:enable", "a:first"}));
+}

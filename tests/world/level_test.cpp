@@ -172,6 +172,24 @@ TEST_F(LevelTest, NextLevelRemovesEverythingOfTheOldOne) {
     EXPECT_FALSE(GameManager::Inst()->contactNpc);
 }
 
+TEST_F(LevelTest, ALevelChangeWhileSpawningLeavesNoPersonOrCarOfTheOldLevel) {
+    // The debug panel can change the level at any frame of the spawning, also the frame in
+    // which the old level's next person or car is due.
+    OpenLevel(3);
+    for (int frames = 0; frames <= 50; ++frames) {
+        SCOPED_TRACE(fmt::format("level changed {} frames after the open", frames));
+        GameManager::Inst()->OnLevelup(false);
+        Frame();
+        Frames(frames);
+        GameManager::Inst()->OnLevelup(false);
+        SpawnAll();
+        const Level* level = GameManager::Inst()->Level();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(SceneManager::FindComponents<Npc>().size(), size_t(level->NpcCount()));
+        EXPECT_EQ(SceneManager::FindComponents<Vehicle>().size(), level->vehicleList().size());
+    }
+}
+
 TEST_F(LevelTest, RespawnReplacesPeopleAndCarsAtTheSamePoints) {
     Level* level = OpenLevel(1);
     SpawnAll();

@@ -94,7 +94,8 @@ void Lifecycle::ComponentAttached(Component& c) {
 }
 
 void Lifecycle::ComponentEnabledChanged(Component& c) {
-    if (!c.object_->activeInHierarchy()) return;
+    // Not attached yet: the flag is kept, and attaching honours it.
+    if (!c.object_ || !c.object_->activeInHierarchy()) return;
     if (c.enabled_)
         CreateAndEnable(c);
     else
