@@ -71,7 +71,7 @@ void Level::StepFirstFrame() {
             "people get a car",
             object().name, ChildCount(_tmNpcPos), ChildCount(_tmVehiclePos),
             std::min(ChildCount(_tmNpcPos), ChildCount(_tmVehiclePos))));
-    StartSequence(OnGenNpc());
+    _spawning = StartSequence(OnGenNpc());
 }
 
 engine::Sequence Level::OnGenNpc() {
@@ -83,7 +83,7 @@ engine::Sequence Level::OnGenNpc() {
         }
         co_await engine::Wait(kSpawnInterval);
     }
-    StartSequence(OnGenVechicle());
+    _spawning = StartSequence(OnGenVechicle());
 }
 
 engine::Sequence Level::OnGenVechicle() {
@@ -119,8 +119,10 @@ void Level::OnDeleteNpc() {
 }
 
 void Level::OnReGenNpc() {
+    // A spawning still under way would go on beside the new one and double the people.
+    StopSequence(_spawning);
     OnDeleteNpc();
-    StartSequence(OnGenNpc());
+    _spawning = StartSequence(OnGenNpc());
 }
 
 std::vector<int> Level::ChooseSet(int numRequired, const std::vector<int>& vehicleIDs) {

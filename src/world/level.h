@@ -24,7 +24,8 @@ class Level : public engine::Component {
     int NpcCount() const { return static_cast<int>(_npcList.size()); }
     // Destroys every person and every car of the level.
     void OnDeleteNpc();
-    // Destroys them all and spawns them again at the same points.
+    // Destroys them all and spawns them again at the same points (a spawning still under way
+    // stops first).
     void OnReGenNpc();
 
     void StepFirstFrame() override;
@@ -48,4 +49,6 @@ class Level : public engine::Component {
     engine::Ref<engine::SceneObject> _tmNpcPos;
     engine::Ref<engine::SceneObject> _tmPlayerPos;
     engine::Ref<engine::SceneObject> _tmVehiclePos;
+    // The person or the car spawning sequence under way, or one that has ended.
+    engine::SequenceHandle _spawning;
 };

@@ -172,21 +172,35 @@ TEST_F(LevelTest, NextLevelRemovesEverythingOfTheOldOne) {
     EXPECT_FALSE(GameManager::Inst()->contactNpc);
 }
 
-TEST_F(LevelTest, ALevelChangeWhileSpawningLeavesNoPersonOrCarOfTheOldLevel) {
-    // The debug panel can change the level at any frame of the spawning, also the frame in
-    // which the old level's next person or car is due.
+TEST_F(LevelTest, ALevelChangeOrRespawnWhileSpawningEndsWithOnePersonAndCarPerPoint) {
+    // The debug panel can change the level or respawn its people at any frame of the
+    // spawning, also the frame in which the next person or car is due.
+    struct Case {
+        const char* what;
+        void (*act)();
+    };
+    const Case cases[] = {
+        {"level change", [] { GameManager::Inst()->OnLevelup(false); }},
+        {"respawn", [] { GameManager::Inst()->Level()->OnReGenNpc(); }},
+    };
     OpenLevel(3);
-    for (int frames = 0; frames <= 50; ++frames) {
-        SCOPED_TRACE(fmt::format("level changed {} frames after the open", frames));
-        GameManager::Inst()->OnLevelup(false);
-        Frame();
-        Frames(frames);
-        GameManager::Inst()->OnLevelup(false);
-        SpawnAll();
-        const Level* level = GameManager::Inst()->Level();
-        ASSERT_NE(level, nullptr);
-        EXPECT_EQ(SceneManager::FindComponents<Npc>().size(), size_t(level->NpcCount()));
-        EXPECT_EQ(SceneManager::FindComponents<Vehicle>().size(), level->vehicleList().size());
+    for (const Case& c : cases) {
+        for (int frames = 0; frames <= 50; ++frames) {
+            SCOPED_TRACE(fmt::format("{} {} frames after the open", c.what, frames));
+            GameManager::Inst()->OnLevelup(false);
+            Frame();
+            Frames(frames);
+            c.act();
+            SpawnAll();
+            const Level* level = GameManager::Inst()->Level();
+            ASSERT_NE(level, nullptr);
+            const size_t points = SpawnPoints(*level, "NpcPos");
+            EXPECT_EQ(size_t(level->NpcCount()), points);
+            EXPECT_EQ(level->vehicleList().size(), points);
+            EXPECT_EQ(SceneManager::FindComponents<Npc>().size(), points);
+            EXPECT_EQ(SceneManager::FindComponents<Vehicle>().size(), points);
+            for (const auto& npc : level->npcList()) EXPECT_TRUE(npc && npc->vehicle);
+        }
     }
 }
 
