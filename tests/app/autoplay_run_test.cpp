@@ -77,7 +77,8 @@ struct PlayedRun {
     nlohmann::json settings;
     std::string trace;
 
-    explicit PlayedRun(std::vector<std::string> words, BinaryRunEnv env = {}) {
+    // A run that stalls (a person it never reaches) ends after two minutes, as a failure.
+    explicit PlayedRun(std::vector<std::string> words, BinaryRunEnv env = {.timeoutSeconds = 120}) {
         words.insert(words.end(), {"--prefs", (dir.path() / "prefs.json").string(), "--trace",
                                    (dir.path() / "trace.jsonl").string(), "--analytics",
                                    (dir.path() / "analytics.jsonl").string()});
@@ -206,6 +207,17 @@ TEST_F(SmartChoices, EveryLineTakenIsTheOfferedOneWithTheHigherLikeValue) {
     EXPECT_GT(picks, 60);
 }
 
+// Runs that once stalled on the fourth island: a long car parked over its person (seed 7), a
+// bus that leaves only the long way round the fence (seed 20).
+TEST(AutoplayRun, FindsEveryPersonOfTheIslandsWhateverCarsStandAbout) {
+    for (const char* seed : {"7", "20"}) {
+        PlayedRun played({"--headless", "--autoplay", "--levels", "8", "--seed", seed});
+        ASSERT_EQ(played.run.status, 0) << "seed " << seed << ": " << played.run.err;
+        EXPECT_EQ(played.levels.size(), 8u) << "seed " << seed << ":\n" << played.run.out;
+        EXPECT_EQ(played.settings.value("usr_level", 0), 9) << "seed " << seed;
+    }
+}
+
 TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {
     PlayedRun played({"--headless", "--autoplay=random", "--levels", "2", "--seed", "11"});
     ASSERT_EQ(played.run.status, 0) << played.run.err;
@@ -227,7 +239,7 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST(AutoplayRun, WithoutADisplayTheGamePlaysThreeLevelsOnItsOwn) {
-    PlayedRun played({}, {.noDisplay = true});
+    PlayedRun played({}, {.noDisplay = true, .timeoutSeconds = 120});
     ASSERT_EQ(played.run.status, 0) << played.run.err;
     ASSERT_EQ(played.levels.size(), 3u) << played.run.out;
     ExpectWellFormed(played.levels);

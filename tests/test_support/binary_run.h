@@ -22,6 +22,7 @@ struct BinaryRun {
 
 struct BinaryRunEnv {
     bool noDisplay = false;  // run as on a machine without a display
+    int timeoutSeconds = 0;  // stop a run that takes longer (status 124); 0: no limit
 };
 
 inline std::string SlurpFile(const std::filesystem::path& file) {
@@ -40,7 +41,8 @@ inline std::string ShellQuote(const std::string& word) {
 // Runs talkisle with these words after the program name.
 inline BinaryRun RunTalkisle(const std::vector<std::string>& words, BinaryRunEnv env = {}) {
     TempDir scratch;
-    std::string command = env.noDisplay ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "";
+    std::string command = env.timeoutSeconds > 0 ? "timeout " + std::to_string(env.timeoutSeconds) + " " : "";
+    if (env.noDisplay) command += "env -u DISPLAY -u WAYLAND_DISPLAY ";
     command += ShellQuote(TALKISLE_BINARY);
     for (const std::string& w : words) command += " " + ShellQuote(w);
     command += " >" + ShellQuote((scratch.path() / "out").string()) + " 2>" +

@@ -176,9 +176,8 @@ bool Autoplay::TapTowardsPerson(GameManager& game, bool force) {
         // Standing by the person without meeting them: the player walked into them while
         // busy with someone else. Step away, then come back.
         point = StepAwayPoint(*camera, at, goal, anchor);
-    } else if (!ClearWalk(at, goal, kPersonReach)) {
-        if (auto detour = DetourPoint(at, goal, Player::kGroundMask))
-            point = WorldTapPoint(*camera, *detour, anchor, Player::kGroundMask);
+    } else if (auto next = NextWaypoint(at, goal, Player::kGroundMask, kPersonReach, player->object())) {
+        point = WorldTapPoint(*camera, *next, anchor, Player::kGroundMask);
     }
     if (!point) point = WorldTapPoint(*camera, goal, anchor, Player::kGroundMask);
     if (!point) return false;

@@ -1,24 +1,24 @@
-// How the bot finds its way to a person as a player would by looking: straight there when
-// nothing stands in the way, else to a point beside the obstacle from which the way is clear
-// (or at least that is nearer), then on from there.
+// How the bot finds its way to a person, as a player would by looking at the island: straight
+// there when nothing stands in the way, else along the shortest way round the obstacles (huts,
+// fences, ponds, cars, other people), tapping the farthest point of that way it can walk to in
+// a straight line.
 #pragma once
 
 #include <glm/vec3.hpp>
 #include <cstdint>
 #include <optional>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace talkisle::app {
 
-// True when a body as wide as the player can walk in a straight line from `from` towards `to`
-// without meeting a solid obstacle, stopping `stopShort` before `to` (the person's own body).
-bool ClearWalk(glm::vec3 from, glm::vec3 to, float stopShort = 0.0f);
-
-// True when walkable ground of `groundMask` lies under `point`.
-bool OnGround(glm::vec3 point, uint32_t groundMask);
-
-// A point on the ground near `at` to walk to first on the way to `goal`, when the straight way
-// is blocked: reachable in a straight line, preferably with a clear way on to the goal, and
-// as near the goal as that allows. Nothing when no point around is reachable.
-std::optional<glm::vec3> DetourPoint(glm::vec3 at, glm::vec3 goal, uint32_t groundMask);
+// The point to walk to next, in a straight line, on the way from `at` to within `reach` of
+// `goal`: `goal` itself when the way is clear, else the farthest point of the shortest way
+// round that can be walked to straight. `walker` (the player) is not an obstacle to itself.
+// Nothing when no way is found.
+std::optional<glm::vec3> NextWaypoint(glm::vec3 at, glm::vec3 goal, uint32_t groundMask,
+                                      float reach, const engine::SceneObject& walker);
 
 }  // namespace talkisle::app
