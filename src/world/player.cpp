@@ -143,6 +143,8 @@ engine::Sequence Player::OnTurn(engine::Ref<engine::SceneObject> tmTarget, std::
     // Taken once: the turn aims at where the person stood when it began.
     const glm::vec3 rel = tmTarget->transform.position() - transform().position();
     while (turning::StillTurning(transform(), rel, direction)) co_await engine::NextFrame();
+    // The level closes this frame: a picker opened now would face nobody in the next level.
+    if (object().destroyPending()) co_return;
     if (_ani) _ani->SetTrigger("Turned");
     if (_targetNpc) _targetNpc->LookPlayer(&object());
     SelectTalk::OnCreate(true);

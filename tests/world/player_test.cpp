@@ -1,5 +1,6 @@
 // The player character: its first enable, walking into a person (the stop, the turns of both,
 // the contact), and a person already interviewed being left alone.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "interview/npc_like.h"
@@ -116,4 +117,26 @@ TEST_F(PlayerTest, ASecondContactDuringAnInterviewIsIgnored) {
     EXPECT_EQ(GameManager::Inst()->contactNpc.get(), npc);
     pc->OnEnd_Interview();
     EXPECT_FALSE(pc->isContact());
+}
+
+TEST_F(PlayerTest, ALevelReopenedDuringTheTurnOpensNoPickerInTheNewLevel) {
+    // The debug panel's retry can come in any frame of the turn, also the one it ends in.
+    for (int frames = 0; frames <= 40; ++frames) {
+        SCOPED_TRACE(fmt::format("level reopened {} frames after the contact", frames));
+        GameManager* game = GameManager::Inst();
+        game->OnLevelup(false);
+        Frame();
+        SpawnAll();
+        pc = game->Pc.get();
+        npc = game->Level()->npcList()[0].get();
+        StandBefore(3.0f, 10.0f);
+        pc->state(Player::eState::Move);
+        ASSERT_TRUE(RunUntil([&] { return pc->isContact(); }));
+        Frames(frames);
+        if (SelectTalk* picker = SelectTalk::Inst()) picker->OnClose();
+        game->ActiveInterviewCam(false);
+        game->OnLevelup(false);
+        Advance(1.0);
+        EXPECT_EQ(SelectTalk::Inst(), nullptr);
+    }
 }
