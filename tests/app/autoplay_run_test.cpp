@@ -207,10 +207,11 @@ TEST_F(SmartChoices, EveryLineTakenIsTheOfferedOneWithTheHigherLikeValue) {
     EXPECT_GT(picks, 60);
 }
 
-// Runs that once stalled on the fourth island: a long car parked over its person (seed 7), a
-// bus that leaves only the long way round the fence (seed 20).
+// Runs that once stalled: on the fourth island a long car parked over its person (seed 7) and
+// a bus that leaves only the long way round the fence (seed 20); on the fifth a bus across the
+// bridge to the second islet (seed 29).
 TEST(AutoplayRun, FindsEveryPersonOfTheIslandsWhateverCarsStandAbout) {
-    for (const char* seed : {"7", "20"}) {
+    for (const char* seed : {"7", "20", "29"}) {
         PlayedRun played({"--headless", "--autoplay", "--levels", "8", "--seed", seed});
         ASSERT_EQ(played.run.status, 0) << "seed " << seed << ": " << played.run.err;
         EXPECT_EQ(played.levels.size(), 8u) << "seed " << seed << ":\n" << played.run.out;
