@@ -1,18 +1,32 @@
 #include "app/headless_run.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
 #include "app/session.h"
 #include "platform/device/backend.h"
+#include "world/game_manager.h"
+#include "world/level.h"
 
 namespace talkisle::app {
 
 namespace {
 // Without any limit a headless run would never end; an hour of play is plenty.
 constexpr double kDefaultSeconds = 3600.0;
+
+// TALKISLE_STOP_AT_LEVEL=1 ends the run after the first in-game frame whose level has spawned
+// (its player placed, its first person copied): the end point of the boot benchmark.
+bool StopAtFirstLevel() {
+    const char* v = std::getenv("TALKISLE_STOP_AT_LEVEL");
+    return v && std::strcmp(v, "1") == 0;
+}
+bool LevelSpawned() {
+    return GameManager::IsValid() && GameManager::Inst()->Level() && GameManager::Inst()->Pc;
+}
 }  // namespace
 
 int RunHeadless(const Options& given) {
@@ -28,8 +42,10 @@ int RunHeadless(const Options& given) {
     auto backend = engine::CreateHeadlessBackend({});
     const auto bot = StartAutoplay(options);
     RunLimits limits(options);
+    const bool stopAtLevel = StopAtFirstLevel();
     do {
         backend->RunFrame();
+        if (stopAtLevel && LevelSpawned()) break;
     } while (!limits.Reached());
     EndGame();
     return 0;

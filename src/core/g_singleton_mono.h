@@ -12,14 +12,18 @@
 
 template <class T>
 class GSingletonMono : public engine::Component {
-public:
+  public:
     // The cached instance; else one found on an active object of the loaded scenes; else a new
     // object "[T]" carrying a new T. Never none.
     static T* Inst() {
         if (g_Instance) return g_Instance.get();
         g_Instance = engine::Ref<T>(engine::SceneManager::FindComponent<T>());
         if (!g_Instance) {
-            engine::SceneObject* o = engine::SceneManager::Active().CreateObject("[" + ClassName() + "]");
+            // Appended, not "[" + ClassName() + "]": g++ 12 at -O3 reports a false overlap there.
+            std::string name = "[";
+            name += ClassName();
+            name += ']';
+            engine::SceneObject* o = engine::SceneManager::Active().CreateObject(name);
             // Adding the component runs its create step, which makes the object survive loads.
             g_Instance = engine::Ref<T>(o->AddComponent<T>());
         }
@@ -34,7 +38,7 @@ public:
     // Managers with their own create step call this one first.
     void StepCreate() override { engine::SceneManager::MarkPersistent(object()); }
 
-private:
+  private:
     static std::string ClassName() {
         // typeName() of a live instance is not available before one exists; derive it here.
         std::string n = __PRETTY_FUNCTION__;
@@ -44,7 +48,8 @@ private:
         auto end = n.find_first_of(";]", start);
         std::string full = n.substr(start, end - start);
         // Only the class's own name, without namespaces.
-        if (auto colons = full.rfind("::"); colons != std::string::npos) full = full.substr(colons + 2);
+        if (auto colons = full.rfind("::"); colons != std::string::npos)
+            full = full.substr(colons + 2);
         return full;
     }
 };

@@ -98,7 +98,9 @@ fs::path asideName(const fs::path& file) {
     std::error_code ec;
     for (int n = 2; fs::exists(candidate, ec); ++n) {
         candidate = base;
-        candidate += "-" + std::to_string(n);
+        // Two appends: g++ 12 at -O3 reports a false overlap for "-" + std::to_string(n).
+        candidate += "-";
+        candidate += std::to_string(n);
     }
     return candidate;
 }

@@ -57,6 +57,7 @@ class AdSystem : public FrameSystem {
     std::vector<Worker> threads;
     std::mutex postLock;
     std::deque<Posted> posted;
+    std::vector<Posted> ready;  // taken from `posted` for this frame, main thread only
     std::thread::id mainThread = std::this_thread::get_id();
     bool registered = false;
 
@@ -92,7 +93,8 @@ class AdSystem : public FrameSystem {
         // Threads started in earlier frames have finished their hand-over by now; one started
         // in this frame is waited for in the next, so its hand-over runs there.
         joinThreads(true, frame);
-        std::deque<Posted> ready;
+        // A buffer kept across frames: a frame with nothing posted allocates nothing.
+        ready.clear();
         {
             std::lock_guard<std::mutex> g(postLock);
             while (!posted.empty() && posted.front().after < frame) {
@@ -101,6 +103,7 @@ class AdSystem : public FrameSystem {
             }
         }
         for (auto& p : ready) p.action();
+        ready.clear();
         // Answers due by now; ones added meanwhile wait for their own time.
         while (!due.empty() && due.front().at <= Time::time() + 1e-9 && due.front().after < frame) {
             Due d = std::move(due.front());
