@@ -71,7 +71,7 @@ print(f"{soak} levels, seed 3: peak resident {peak / 1024:.2f} MB, {wall:.1f} s 
 if len(samples) >= 10:
     base = samples[9][1]
     for i in (0, 9, len(samples) // 2, len(samples) - 1):
-        print(f"  at the {i + 1}th level opened: {samples[i][1] / 1024:.2f} MB")
-    print(f"  growth from the 10th level opened to the last: {(samples[-1][1] - base) / 1024:+.2f} MB;"
-          f" peak over the 10th: {(max(r for _, r in samples[9:]) - base) / 1024:+.2f} MB")
+        print(f"  when level number {i + 1} of the run opened: {samples[i][1] / 1024:.2f} MB")
+    print(f"  growth from level number 10 of the run to the last: {(samples[-1][1] - base) / 1024:+.2f} MB;"
+          f" highest above number 10: {(max(r for _, r in samples[9:]) - base) / 1024:+.2f} MB")
 PY
