@@ -2,11 +2,11 @@
 // levels it finishes, the transcript it prints, the settings it leaves behind, and that a
 // seed makes a run repeat exactly.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -100,7 +100,8 @@ void ExpectWellFormed(const std::vector<PlayedLevel>& levels) {
             ASSERT_GE(talk.said.size(), 3u) << "a greeting, a line and the final question";
             EXPECT_EQ(talk.said.size(), talk.answered.size()) << "every line gets an answer";
             EXPECT_EQ(talk.said.back(), kFinalQuestion);
-            for (size_t i = 0; i + 1 < talk.said.size(); ++i) EXPECT_NE(talk.said[i], kFinalQuestion);
+            for (size_t i = 0; i + 1 < talk.said.size(); ++i)
+                EXPECT_NE(talk.said[i], kFinalQuestion);
             EXPECT_LE(talk.said.size(), 7u) << "the final question comes after at most six lines";
             EXPECT_GE(talk.likes, 0);
             EXPECT_LE(talk.likes, 5);
@@ -112,8 +113,8 @@ void ExpectWellFormed(const std::vector<PlayedLevel>& levels) {
 
 // One long run serves every check of the eight-level suites.
 const PlayedRun& EightLevelRun() {
-    static const auto played =
-        std::make_unique<PlayedRun>(std::vector<std::string>{"--headless", "--autoplay", "--levels", "8", "--seed", "3"});
+    static const auto played = std::make_unique<PlayedRun>(
+        std::vector<std::string>{"--headless", "--autoplay", "--levels", "8", "--seed", "3"});
     return *played;
 }
 
@@ -132,13 +133,16 @@ TEST_F(EightLevels, FinishesTheSevenIslandsInOrderThenARandomOneOtherThanTheLast
     for (const PlayedLevel& level : played->levels) EXPECT_GT(level.people, 0);
 }
 
-TEST_F(EightLevels, PrintsEveryInterviewInFull) { ExpectWellFormed(played->levels); }
+TEST_F(EightLevels, PrintsEveryInterviewInFull) {
+    ExpectWellFormed(played->levels);
+}
 
 TEST_F(EightLevels, LeavesTheNextLevelAndTheLastPrintedTotalStored) {
     ASSERT_FALSE(played->levels.empty());
     ASSERT_FALSE(played->levels.back().interviews.empty());
     EXPECT_EQ(played->settings.value("usr_level", 0), 9) << played->settings.dump();
-    EXPECT_EQ(played->settings.value("usr_likes", -1), played->levels.back().interviews.back().total)
+    EXPECT_EQ(played->settings.value("usr_likes", -1),
+              played->levels.back().interviews.back().total)
         << played->settings.dump();
 }
 
@@ -200,7 +204,8 @@ TEST_F(SmartChoices, EveryLineTakenIsTheOfferedOneWithTheHigherLikeValue) {
             ASSERT_TRUE(text == choices[0] || text == choices[1]) << text << " was not offered";
             const std::string& other = text == choices[0] ? choices[1] : choices[0];
             ASSERT_TRUE(likeOf.count(text) && likeOf.count(other)) << text << " / " << other;
-            EXPECT_GE(likeOf[text], likeOf[other]) << "took \"" << text << "\" over \"" << other << "\"";
+            EXPECT_GE(likeOf[text], likeOf[other])
+                << "took \"" << text << "\" over \"" << other << "\"";
             ++picks;
         }
     }
@@ -230,7 +235,8 @@ TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {
 }
 
 TEST(AutoplayRun, TheSameSeedPlaysTheSameGame) {
-    const std::vector<std::string> words = {"--headless", "--autoplay=random", "--levels", "1", "--seed", "5"};
+    const std::vector<std::string> words = {
+        "--headless", "--autoplay=random", "--levels", "1", "--seed", "5"};
     PlayedRun first(words), second(words);
     ASSERT_EQ(first.run.status, 0) << first.run.err;
     ASSERT_EQ(first.levels.size(), 1u) << first.run.out;

@@ -41,7 +41,8 @@ inline std::string ShellQuote(const std::string& word) {
 // Runs talkisle with these words after the program name.
 inline BinaryRun RunTalkisle(const std::vector<std::string>& words, BinaryRunEnv env = {}) {
     TempDir scratch;
-    std::string command = env.timeoutSeconds > 0 ? "timeout " + std::to_string(env.timeoutSeconds) + " " : "";
+    std::string command =
+        env.timeoutSeconds > 0 ? "timeout " + std::to_string(env.timeoutSeconds) + " " : "";
     if (env.noDisplay) command += "env -u DISPLAY -u WAYLAND_DISPLAY ";
     command += ShellQuote(TALKISLE_BINARY);
     for (const std::string& w : words) command += " " + ShellQuote(w);

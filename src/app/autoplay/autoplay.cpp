@@ -1,9 +1,9 @@
 #include "app/autoplay/autoplay.h"
 
-#include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <iostream>
 #include <limits>
 
@@ -58,7 +58,9 @@ Autoplay::Autoplay(AutoplayMode mode, std::ostream& out) : mode_(mode), transcri
     engine::FrameLoop::Add(engine::Phase::Input, this, kPriority);
 }
 
-Autoplay::~Autoplay() { engine::FrameLoop::Remove(this); }
+Autoplay::~Autoplay() {
+    engine::FrameLoop::Remove(this);
+}
 
 void Autoplay::Reset() {
     transcript_.Reset();
@@ -108,7 +110,7 @@ bool Autoplay::TapPicker(GameManager& game) {
     const engine::Label* first = LabelOf(*buttons[0]);
     const engine::Label* second = LabelOf(*buttons[1]);
     if (!first || !second || first->text().empty()) return true;  // not filled in yet
-    if (picker->isGreeding) linesSaid_ = 0;  // a new interview
+    if (picker->isGreeding) linesSaid_ = 0;                       // a new interview
 
     const bool finalOffered = buttons.size() > 2 && Shown(buttons[2]);
     const float liking = game.contactNpc ? game.contactNpc->likeable() : 0.0f;
@@ -117,7 +119,8 @@ bool Autoplay::TapPicker(GameManager& game) {
         choice = 2;
     } else {
         const std::vector<int> candidates =
-            picker->isGreeding ? GreetingSayIds() : std::vector<int>(game.questionID.begin(), game.questionID.end());
+            picker->isGreeding ? GreetingSayIds()
+                               : std::vector<int>(game.questionID.begin(), game.questionID.end());
         SayCsv& say = CsvManager::Inst()->csvSay();
         const auto firstId = SayIdOfLine(first->text(), candidates);
         const auto secondId = SayIdOfLine(second->text(), candidates);
@@ -166,7 +169,8 @@ bool Autoplay::TapTowardsPerson(GameManager& game, bool force) {
     const bool standingStill =
         now - stillSince_ >= kStillSeconds && finger_.SinceLastTap() >= kStillSeconds;
     // Arrived where the last tap sent it, without meeting anyone: time for the next leg.
-    const bool arrived = player->state() == Player::eState::Idle && finger_.SinceLastTap() >= kArrivedSeconds;
+    const bool arrived =
+        player->state() == Player::eState::Idle && finger_.SinceLastTap() >= kArrivedSeconds;
     if (!force && walkTarget_ == target && !standingStill && !arrived) return false;
 
     const glm::vec3 goal = target->object().transform.position();
@@ -176,7 +180,8 @@ bool Autoplay::TapTowardsPerson(GameManager& game, bool force) {
         // Standing by the person without meeting them: the player walked into them while
         // busy with someone else. Step away, then come back.
         point = StepAwayPoint(*camera, at, goal, anchor);
-    } else if (auto next = NextWaypoint(at, goal, Player::kGroundMask, kPersonReach, player->object())) {
+    } else if (auto next =
+                   NextWaypoint(at, goal, Player::kGroundMask, kPersonReach, player->object())) {
         point = WorldTapPoint(*camera, *next, anchor, Player::kGroundMask);
     }
     if (!point) point = WorldTapPoint(*camera, goal, anchor, Player::kGroundMask);
@@ -201,7 +206,8 @@ std::optional<glm::vec2> Autoplay::StepAwayPoint(const engine::Camera& camera, g
         const float angle = glm::radians(kAngles[(i + stepsAway_) % kCount]);
         const glm::vec3 dir(away.x * std::cos(angle) - away.z * std::sin(angle), 0.0f,
                             away.x * std::sin(angle) + away.z * std::cos(angle));
-        if (auto p = WorldTapPoint(camera, at + dir * kStepAwayDistance, anchor, Player::kGroundMask)) {
+        if (auto p =
+                WorldTapPoint(camera, at + dir * kStepAwayDistance, anchor, Player::kGroundMask)) {
             ++stepsAway_;
             return p;
         }

@@ -12,8 +12,8 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/autoplay/tapper.h"

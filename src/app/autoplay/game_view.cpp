@@ -18,11 +18,15 @@ GameManager* RunningGame() {
     return game->isActiveAndEnabled() ? game : nullptr;
 }
 
-UiManager* RunningUi() { return UiManager::IsValid() ? UiManager::Inst() : nullptr; }
+UiManager* RunningUi() {
+    return UiManager::IsValid() ? UiManager::Inst() : nullptr;
+}
 
 bool WipeRunning() {
     static engine::Ref<ScreenTransition> wipe;
-    if (!wipe) wipe = engine::Ref<ScreenTransition>(engine::SceneManager::FindComponent<ScreenTransition>());
+    if (!wipe)
+        wipe =
+            engine::Ref<ScreenTransition>(engine::SceneManager::FindComponent<ScreenTransition>());
     return wipe && wipe->radius() < 1.0f;
 }
 

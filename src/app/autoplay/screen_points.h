@@ -2,9 +2,9 @@
 // screen point over a place in the world, as a player would see them.
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -25,7 +25,6 @@ std::optional<glm::vec2> WidgetCentre(const engine::SceneObject& widget);
 // along the line towards `anchor` (a screen point, e.g. over the player) to the first one that
 // is. Nothing when the place is behind the camera or no such point exists.
 std::optional<glm::vec2> WorldTapPoint(const engine::Camera& camera, glm::vec3 world,
-                                       glm::vec2 anchor, uint32_t groundMask,
-                                       float margin = 40.0f);
+                                       glm::vec2 anchor, uint32_t groundMask, float margin = 40.0f);
 
 }  // namespace talkisle::app

@@ -19,6 +19,8 @@ bool Tapper::Update() {
     return true;
 }
 
-double Tapper::SinceLastTap() const { return engine::Time::time() - lastTapTime_; }
+double Tapper::SinceLastTap() const {
+    return engine::Time::time() - lastTapTime_;
+}
 
 }  // namespace talkisle::app

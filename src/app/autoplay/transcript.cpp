@@ -1,7 +1,8 @@
 #include "app/autoplay/transcript.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "app/autoplay/game_view.h"
 #include "interview/interview_result.h"
@@ -17,7 +18,9 @@ namespace talkisle::app {
 
 namespace {
 // The bubble templates are "UI/Talking (Pc)" and "UI/Talking (Npc)"; copies keep the name.
-bool SaidByPlayer(const Talking& bubble) { return bubble.object().name.ends_with("(Pc)"); }
+bool SaidByPlayer(const Talking& bubble) {
+    return bubble.object().name.ends_with("(Pc)");
+}
 }  // namespace
 
 void Transcript::Observe() {
@@ -36,7 +39,9 @@ void Transcript::Reset() {
     resultPending_ = false;
 }
 
-void Transcript::Line(const std::string& text) { out_ << text << std::endl; }
+void Transcript::Line(const std::string& text) {
+    out_ << text << std::endl;
+}
 
 void Transcript::ObserveLevel(GameManager& game) {
     ::Level* level = game.Level();
@@ -44,7 +49,8 @@ void Transcript::ObserveLevel(GameManager& game) {
     level_ = engine::Ref<::Level>(level);
     // The people are spawned over the next frames; their spawn points are all there now.
     const engine::SceneObject* spawns = level->object().FindChild("NpcPos");
-    Line(fmt::format("level {} opened (people: {})", game.curLv(), spawns ? spawns->childCount() : 0));
+    Line(fmt::format("level {} opened (people: {})", game.curLv(),
+                     spawns ? spawns->childCount() : 0));
 }
 
 void Transcript::ObserveBubbles() {
@@ -57,7 +63,8 @@ void Transcript::ObserveBubbles() {
             continue;
         bubblesSeen_.emplace_back(bubble);
         const auto* label = bubble->object().GetComponentInChildren<engine::Label>();
-        Line(fmt::format("{}: {}", SaidByPlayer(*bubble) ? "you" : "them", label ? label->text() : ""));
+        Line(fmt::format("{}: {}", SaidByPlayer(*bubble) ? "you" : "them",
+                         label ? label->text() : ""));
     }
 }
 

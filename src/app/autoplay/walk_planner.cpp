@@ -1,9 +1,8 @@
 #include "app/autoplay/walk_planner.h"
 
-#include <glm/geometric.hpp>
-
 #include <cmath>
 #include <cstdlib>
+#include <glm/geometric.hpp>
 #include <queue>
 #include <unordered_map>
 #include <vector>
@@ -31,21 +30,28 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 struct CellHash {
-    size_t operator()(const Cell& c) const { return std::hash<long long>()((long long)c.x << 32 ^ (unsigned)c.z); }
+    size_t operator()(const Cell& c) const {
+        return std::hash<long long>()((long long)c.x << 32 ^ (unsigned)c.z);
+    }
 };
 
 // Open ground: looking straight down there, and a body's half width around, the first solid
 // thing is walkable ground.
 bool OpenGround(glm::vec3 p, uint32_t groundMask, const engine::SceneObject& walker) {
-    const glm::vec3 offsets[] = {{0, 0, 0}, {kHalfWidth, 0, 0}, {-kHalfWidth, 0, 0},
-                                 {0, 0, kHalfWidth}, {0, 0, -kHalfWidth}};
+    const glm::vec3 offsets[] = {{0, 0, 0},
+                                 {kHalfWidth, 0, 0},
+                                 {-kHalfWidth, 0, 0},
+                                 {0, 0, kHalfWidth},
+                                 {0, 0, -kHalfWidth}};
     for (const glm::vec3& o : offsets) {
         engine::Ray down(glm::vec3(p.x + o.x, p.y + kProbeHeight, p.z + o.z), glm::vec3(0, -1, 0));
-        auto hit = engine::Physics::Raycast(down, 2.0f * kProbeHeight, engine::Physics::kAllLayers, false);
+        auto hit =
+            engine::Physics::Raycast(down, 2.0f * kProbeHeight, engine::Physics::kAllLayers, false);
         // Look past the walker's own body.
         for (int i = 0; i < 4 && hit && hit.collider && &hit.collider->object() == &walker; ++i) {
             down.origin = hit.point - glm::vec3(0.0f, 0.01f, 0.0f);
-            hit = engine::Physics::Raycast(down, 2.0f * kProbeHeight, engine::Physics::kAllLayers, false);
+            hit = engine::Physics::Raycast(down, 2.0f * kProbeHeight, engine::Physics::kAllLayers,
+                                           false);
         }
         if (!hit || !hit.collider || !(groundMask & (1u << hit.collider->layer()))) return false;
     }
@@ -57,9 +63,12 @@ class Grid {
     Grid(glm::vec3 origin, uint32_t groundMask, const engine::SceneObject& walker)
         : origin_(origin), groundMask_(groundMask), walker_(walker) {}
 
-    glm::vec3 Centre(Cell c) const { return origin_ + glm::vec3(float(c.x) * kCell, 0.0f, float(c.z) * kCell); }
+    glm::vec3 Centre(Cell c) const {
+        return origin_ + glm::vec3(float(c.x) * kCell, 0.0f, float(c.z) * kCell);
+    }
     Cell CellOf(glm::vec3 p) const {
-        return {int(std::lround((p.x - origin_.x) / kCell)), int(std::lround((p.z - origin_.z) / kCell))};
+        return {int(std::lround((p.x - origin_.x) / kCell)),
+                int(std::lround((p.z - origin_.z) / kCell))};
     }
     bool Open(Cell c) {
         if (std::abs(c.x) > kRange || std::abs(c.z) > kRange) return false;
@@ -83,15 +92,18 @@ class Grid {
     std::unordered_map<Cell, bool, CellHash> open_;
 };
 
-float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec3(b.x - a.x, 0.0f, b.z - a.z)); }
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec3(b.x - a.x, 0.0f, b.z - a.z));
+}
 
 }  // namespace
 
-std::optional<glm::vec3> NextWaypoint(glm::vec3 at, glm::vec3 goal, uint32_t groundMask, float reach,
-                                      const engine::SceneObject& walker) {
+std::optional<glm::vec3> NextWaypoint(glm::vec3 at, glm::vec3 goal, uint32_t groundMask,
+                                      float reach, const engine::SceneObject& walker) {
     Grid grid(at, groundMask, walker);
     const float length = Flat(at, goal);
-    if (length <= reach || grid.Straight(at, at + (goal - at) * ((length - reach) / length))) return goal;
+    if (length <= reach || grid.Straight(at, at + (goal - at) * ((length - reach) / length)))
+        return goal;
 
     // A* over the grid, eight ways, no cutting of corners.
     struct Open {
@@ -120,7 +132,8 @@ std::optional<glm::vec3> NextWaypoint(glm::vec3 at, glm::vec3 goal, uint32_t gro
                 if (!dx && !dz) continue;
                 const Cell n{c.x + dx, c.z + dz};
                 if (!grid.Open(n)) continue;
-                if (dx && dz && (!grid.Open({c.x + dx, c.z}) || !grid.Open({c.x, c.z + dz}))) continue;
+                if (dx && dz && (!grid.Open({c.x + dx, c.z}) || !grid.Open({c.x, c.z + dz})))
+                    continue;
                 const float g = cost[c] + ((dx && dz) ? 1.4142f : 1.0f) * kCell;
                 auto it = cost.find(n);
                 if (it != cost.end() && it->second <= g) continue;

@@ -4,8 +4,8 @@
 // a straight line.
 #pragma once
 
-#include <glm/vec3.hpp>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <optional>
 
 namespace engine {
