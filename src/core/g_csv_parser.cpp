@@ -202,6 +202,7 @@ void GCSVParser::LoadString(std::string_view strCSV) {
     // Stored rows all go to one store, whose first chunk fits a typical table whole (a row's
     // text is never longer than its line); a callback's rows reuse one small chunk.
     const bool stored = !m_OnCallback;
+    m_rowsBefore = m_listData.size();
     auto newStore = [&] {
         return std::make_shared<RowMap::Store>(
             columns, stored ? strCSV.size() + strCSV.size() / 2 + 64 : kCallbackChunk);
@@ -231,12 +232,30 @@ void GCSVParser::LoadString(std::string_view strCSV) {
             }
         }
         ParseRow(piece, end, *store, row);
-        if (stored)
+        if (stored) {
+            if (m_listData.size() == m_listData.capacity()) ReserveRows(strCSV, p);
             m_listData.push_back(row);
-        else
+        } else {
             m_OnCallback(row);
+        }
     }
     m_IsLoaded = true;
+}
+
+void GCSVParser::ReserveRows(std::string_view text, const char* lineStart) {
+    // Rows so far per byte read so far, times the whole text, with a tenth more: a big table
+    // grows its row list once or twice instead of by doubling (each time moving every row and
+    // touching fresh memory). A small one reads too little to tell and doubles as usual.
+    const size_t read = static_cast<size_t>(lineStart - text.data());
+    const size_t rowsRead = m_listData.size() - m_rowsBefore;
+    size_t wanted = m_listData.capacity() * 2;
+    if (rowsRead >= 256 && read > 0) {
+        const double perByte = static_cast<double>(rowsRead) / static_cast<double>(read);
+        const size_t estimate =
+            m_rowsBefore + static_cast<size_t>(perByte * static_cast<double>(text.size()) * 1.1);
+        wanted = std::max(wanted, estimate);
+    }
+    m_listData.reserve(std::max<size_t>(wanted, 16));
 }
 
 void GCSVParser::ParseRow(std::string_view line, const char* textEnd, RowMap::Store& store,

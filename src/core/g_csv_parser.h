@@ -158,8 +158,11 @@ class GCSVParser {
   private:
     void ParseRow(std::string_view line, const char* textEnd, RowMap::Store& store,
                   RowMap& row) const;
+    // Grows m_listData ahead of the row that starts at lineStart of `text`.
+    void ReserveRows(std::string_view text, const char* lineStart);
 
     int m_nRowLine = 0;
+    size_t m_rowsBefore = 0;  // rows kept before this load (a reload appends)
 };
 
 // The trimmed column names of one header, with a lookup by name.
