@@ -5,9 +5,12 @@
 // until then the object still counts as live.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -20,7 +23,7 @@ namespace engine {
 class Scene;
 
 class SceneObject : public Trackable {
-public:
+  public:
     explicit SceneObject(std::string name = "GameObject");
     ~SceneObject() override;
 
@@ -76,7 +79,7 @@ public:
     void markDestroyPending() { destroyPending_ = true; }
     void removeComponent(Component* c);
 
-private:
+  private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     SceneObject* parent_ = nullptr;
@@ -89,10 +92,31 @@ private:
 void Destroy(SceneObject* o);
 void Destroy(Component* c);
 
+namespace detail {
+// Component types known not to convert to T, by the address of their type_info: whether a
+// dynamic_cast succeeds depends only on the object's dynamic type and T, and a failed one is
+// costly (the C++ runtime compares type names as strings), while scene searches mostly fail.
+// Direct-mapped and per thread; a type seen under a second type_info object is only cast again.
+template <class T>
+struct CastMisses {
+    static constexpr size_t kSlots = 64;
+    static size_t Slot(const std::type_info* type) {
+        return (reinterpret_cast<uintptr_t>(type) >> 4) & (kSlots - 1);
+    }
+    static inline thread_local const std::type_info* slots[kSlots] = {};
+};
+}  // namespace detail
+
 template <class T>
 T* SceneObject::GetComponent() const {
-    for (const auto& c : components_)
+    using Misses = detail::CastMisses<T>;
+    for (const auto& c : components_) {
+        const std::type_info* type = &typeid(*c);
+        const size_t slot = Misses::Slot(type);
+        if (Misses::slots[slot] == type) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        Misses::slots[slot] = type;
+    }
     return nullptr;
 }
 
