@@ -5,7 +5,7 @@
 # a run that does not finish its levels, or when the long run's peak is more than 25 % above
 # the short one's (memory that grows with the levels played).
 # The address sanitizer's quarantine of freed memory is kept small (16 MB) so that it does not
-# fill up over the long run and read as growth. SOAK_SEED picks the bot's seed (default 6).
+# fill up over the long run and read as growth. SOAK_SEED picks the bot's seed (default 1).
 #   bench/soak.sh [LEVELS] [SHORT] [BUILD_DIR]     (build first: cmake --build --preset sanitize)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ if [ ! -x "$exe" ]; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-seed="${SOAK_SEED:-6}"
+seed="${SOAK_SEED:-1}"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=0:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0"
