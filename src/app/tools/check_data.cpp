@@ -36,7 +36,7 @@ class RecordedTable : public GCSVParser {
     int failedLine = 0;  // the line where the game's load failed, or 0
 };
 
-struct TableSpec {
+struct TableColumns {
     const char* key;
     std::vector<const char*> numbers;  // integer columns
     std::vector<const char*> texts;    // text columns
@@ -44,7 +44,7 @@ struct TableSpec {
 
 // In the game's load order.
 enum Table { kSay, kQuestion, kAnswer, kJob, kGreeting, kTableCount };
-const std::array<TableSpec, kTableCount> kSpecs = {{
+const std::array<TableColumns, kTableCount> kTableColumns = {{
     {"Data/interview - dSay", {"index", "like"}, {"talk"}},
     {"Data/interview - dQuestion", {"index", "Q1", "Q2", "Q3"}, {}},
     {"Data/interview - dAnswer", {"index", "A1", "A2", "A3"}, {}},
@@ -105,7 +105,7 @@ class Checker {
     // ---- One table on its own ----
     void CheckStructure(Table which) {
         RecordedTable& t = t_[which];
-        const TableSpec& spec = kSpecs[which];
+        const TableColumns& columns = kTableColumns[which];
         if (!t.found) {
             Error(t, "", "file not found");
             return;
@@ -125,7 +125,7 @@ class Checker {
                   "missing from the header (every row reads it as 0 or empty)");
             return false;
         };
-        for (const char* column : spec.numbers) {
+        for (const char* column : columns.numbers) {
             if (!present(column)) continue;
             for (size_t r = 0; r < t.rows.size(); ++r) {
                 auto cell = t.rows[r].cells.find(column);
@@ -137,7 +137,7 @@ class Checker {
                           fmt::format("\"{}\" is not a whole number (the game reads 0)", *cell));
             }
         }
-        for (const char* column : spec.texts) {
+        for (const char* column : columns.texts) {
             if (!present(column)) continue;
             for (size_t r = 0; r < t.rows.size(); ++r) {
                 auto cell = t.rows[r].cells.find(column);
@@ -254,7 +254,7 @@ int CheckData(const std::string& dir, std::ostream& out, std::ostream& err) {
         ScopedAssetRoot scoped(root);
         GCSVManager manager;
         for (int i = 0; i < kTableCount; ++i) {
-            const std::string key = kSpecs[i].key;
+            const std::string key = kTableColumns[i].key;
             RecordedTable& t = tables[i];
             // The reader takes the .csv file, else the .txt one.
             t.name = fs::exists(root / (key + ".txt"), ec) && !fs::exists(root / (key + ".csv"), ec)
