@@ -55,18 +55,6 @@ class JoystickTest : public UiFixture {
         EXPECT_NE(j, nullptr);
         return j;
     }
-    void Press(glm::vec2 at) {
-        Pointers::Press(PointerDevice::Touch, at);
-        Frame();
-    }
-    void Move(glm::vec2 at) {
-        Pointers::Move(PointerDevice::Touch, at);
-        Frame();
-    }
-    void Release(glm::vec2 at) {
-        Pointers::Release(PointerDevice::Touch, at);
-        Frame();
-    }
     Canvas* canvas = nullptr;
 };
 

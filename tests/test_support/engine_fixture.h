@@ -16,6 +16,7 @@
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
 #include "platform/device/vibration.h"
+#include "platform/input/pointer.h"
 #include "platform/services/analytics.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
@@ -63,6 +64,19 @@ class EngineFixture : public ::testing::Test {
     void Frame() { engine::FrameLoop::Step(kStep); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
+    }
+    // One finger on the touch screen, each step followed by the frame that applies it.
+    void Press(glm::vec2 at) {
+        engine::Pointers::Press(engine::PointerDevice::Touch, at);
+        Frame();
+    }
+    void Move(glm::vec2 at) {
+        engine::Pointers::Move(engine::PointerDevice::Touch, at);
+        Frame();
+    }
+    void Release(glm::vec2 at) {
+        engine::Pointers::Release(engine::PointerDevice::Touch, at);
+        Frame();
     }
     // Runs frames until simulated time reaches `seconds` from now.
     void Advance(double seconds) {

@@ -27,18 +27,6 @@ class JoystickTest : public WorldFixture {
         pc = GameManager::Inst()->Pc.get();
     }
     OnScreenJoystick* stick() const { return GameManager::Inst()->joystick(); }
-    void Press(glm::vec2 at) {
-        Pointers::Press(PointerDevice::Touch, at);
-        Frame();
-    }
-    void Move(glm::vec2 at) {
-        Pointers::Move(PointerDevice::Touch, at);
-        Frame();
-    }
-    void Release(glm::vec2 at) {
-        Pointers::Release(PointerDevice::Touch, at);
-        Frame();
-    }
 };
 }  // namespace
 
