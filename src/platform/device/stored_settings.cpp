@@ -258,7 +258,10 @@ std::string StoredSettings::GetString(const std::string& key, const std::string&
     return v ? *v : def;
 }
 
-void StoredSettings::SetInt(const std::string& key, int32_t value) {
+namespace {
+// Stores a value of either kind; only a real change makes the next flush write.
+template <class T>
+void Store(const std::string& key, const T& value) {
     SettingsState& s = loaded();
     auto [it, added] = s.values.try_emplace(key, value);
     if (added || it->second != Value(value)) {
@@ -267,16 +270,11 @@ void StoredSettings::SetInt(const std::string& key, int32_t value) {
     }
     traceWrite(key, value);
 }
+}  // namespace
 
-void StoredSettings::SetString(const std::string& key, const std::string& value) {
-    SettingsState& s = loaded();
-    auto [it, added] = s.values.try_emplace(key, value);
-    if (added || it->second != Value(value)) {
-        it->second = value;
-        s.dirty = true;
-    }
-    traceWrite(key, value);
-}
+void StoredSettings::SetInt(const std::string& key, int32_t value) { Store(key, value); }
+
+void StoredSettings::SetString(const std::string& key, const std::string& value) { Store(key, value); }
 
 bool StoredSettings::HasKey(const std::string& key) {
     return loaded().values.count(key) > 0;
