@@ -1,6 +1,9 @@
 // Reading speed of the table reader (GCSVParser::LoadString), in bytes of table text per second,
 // in both modes:
-//   callback     each row handed to a table-like callback that reads every cell
+//   callback     each row handed to a callback that reads every cell's text, as a loop over
+//                csv.DictReader is handed every row's dictionary
+//   typed reads  the same callback reading every cell by its column's name as a number, the
+//                way the game's table classes read their rows
 //   stored rows  every row kept in the reader (as dump-csv reads a file)
 // on a generated table of about 100 MB (20 columns, a fifth of the cells quoted, with some odd
 // quoting the reader must survive), and on the game's five dialogue tables loaded together by
@@ -85,31 +88,39 @@ const std::string& Generated() {
     return text;
 }
 
-// Reads every cell of a row, as a table class would, keeping only sums.
+// Reads every cell's text of each row, keeping only a sum.
 class ReadingTable : public GCSVParser {
   public:
     ReadingTable() {
         SetCallback([this](const RowMap& row) {
-            for (const auto& [column, cell] : row) {
-                sum += GetItem_Int(row, column);
-                chars += cell.size();
-            }
+            for (const auto& [column, cell] : row) total += static_cast<int64_t>(cell.size());
         });
     }
-    int64_t sum = 0;
-    size_t chars = 0;
+    int64_t total = 0;
+};
+
+// Reads every cell of each row by its column's name as a number, as a table class would.
+class TypedReadingTable : public GCSVParser {
+  public:
+    TypedReadingTable() {
+        SetCallback([this](const RowMap& row) {
+            for (const auto& [column, cell] : row) total += GetItem_Int(row, column);
+        });
+    }
+    int64_t total = 0;
 };
 
 void SetBytes(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
+// One load per iteration through a reading table class; its total keeps the reads alive.
+template <class Table>
 void RunCallback(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        ReadingTable table;
+        Table table;
         table.LoadString(text);
-        benchmark::DoNotOptimize(table.sum);
-        benchmark::DoNotOptimize(table.chars);
+        benchmark::DoNotOptimize(table.total);
     }
     SetBytes(state, text.size());
 }
@@ -127,12 +138,16 @@ void RunStored(benchmark::State& state, const std::string& text) {
 }
 
 void BM_Generated100MB_Callback(benchmark::State& state) {
-    RunCallback(state, Generated());
+    RunCallback<ReadingTable>(state, Generated());
+}
+void BM_Generated100MB_CallbackTypedReads(benchmark::State& state) {
+    RunCallback<TypedReadingTable>(state, Generated());
 }
 void BM_Generated100MB_StoredRows(benchmark::State& state) {
     RunStored(state, Generated());
 }
 BENCHMARK(BM_Generated100MB_Callback)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Generated100MB_CallbackTypedReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Generated100MB_StoredRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- The five dialogue tables ----
@@ -206,7 +221,13 @@ void RegisterFileBenchmarks() {
         std::exit(2);
     }
     text = std::move(*loaded);
-    benchmark::RegisterBenchmark("File_Callback", [](benchmark::State& s) { RunCallback(s, text); })
+    benchmark::RegisterBenchmark("File_Callback",
+                                 [](benchmark::State& s) { RunCallback<ReadingTable>(s, text); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "File_CallbackTypedReads",
+        [](benchmark::State& s) { RunCallback<TypedReadingTable>(s, text); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("File_StoredRows", [](benchmark::State& s) { RunStored(s, text); })
@@ -230,6 +251,8 @@ int main(int argc, char** argv) {
     RegisterFileBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    // Generated here, not in the first timed iteration (which a slow run may report).
+    if (!std::getenv("TALKISLE_CSV_BENCH_FILE")) Generated();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,8 +2,11 @@
 # Reads the generated 100 MB table (csv_bench --write-table) four ways and prints MB/s for each:
 #   newline scan   wc -l, the floor for anything that looks at every byte
 #   python lines   Python iterating the file's lines, nothing parsed
-#   DictReader     Python's csv.DictReader, one dict per row
-#   GCSVParser     the game's reader in both modes (csv_bench on the same file)
+#   DictReader     Python's csv.DictReader, one dict per row; then the same with every cell
+#                  read as a number (0 where it is none), the work of the reader's typed reads
+#   GCSVParser     the game's reader in both modes (csv_bench on the same file): its callback
+#                  reading every cell's text, the callback reading every cell as a number by
+#                  column name, and stored rows
 # Python's reader follows its own quoting rules, not the game's, so the rows differ on the odd
 # cells; the comparison is of speed over the same bytes. Needs build/bench/csv_bench.
 set -euo pipefail
@@ -49,6 +52,20 @@ with open(path, newline="", encoding="utf-8") as f:
     for row in csv.DictReader(f):
         rows += 1
 report("python csv.DictReader", time.perf_counter() - t)
+
+def number(text):  # what the typed reads give: the integer, or 0 for anything else
+    digits = text.strip()
+    digits = digits[1:] if digits[:1] in ("+", "-") else digits
+    return int(text) if digits.isascii() and digits.isdigit() else 0
+
+t = time.perf_counter()
+total = 0
+with open(path, newline="", encoding="utf-8") as f:
+    for row in csv.DictReader(f):
+        for cell in row.values():
+            if isinstance(cell, str):  # not a short row's None or a long row's list
+                total += number(cell)
+report("python DictReader, numbers", time.perf_counter() - t)
 PY
 
 TALKISLE_CSV_BENCH_FILE="$file" "$bench" --benchmark_filter='^File_' --benchmark_min_time=0.5 \
@@ -56,6 +73,7 @@ TALKISLE_CSV_BENCH_FILE="$file" "$bench" --benchmark_filter='^File_' --benchmark
   python3 -c '
 import json, sys
 names = {"File_Callback/real_time": "GCSVParser callback",
+         "File_CallbackTypedReads/real_time": "GCSVParser typed reads",
          "File_StoredRows/real_time": "GCSVParser stored rows"}
 for b in json.load(sys.stdin)["benchmarks"]:
     rate = b["bytes_per_second"] / 1e6

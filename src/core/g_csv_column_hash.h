@@ -99,10 +99,10 @@ class NameTable {
     static Key KeyOf(std::string_view name) {
         const uint64_t head = Head(name.data(), name.size());
         const uint64_t tail = Tail(name.data(), name.size());
-        // One multiply mixes every input bit into the top bits, which pick the slot.
+        // A multiply by an odd constant carries every bit into the top bits, which pick the
+        // slot. The tail's multiply runs beside the head's, and is 0 for the usual short name.
         const uint64_t hash =
-            (head * 0x9E3779B97F4A7C15ull + tail * 0xC2B2AE3D27D4EB4Full + name.size()) *
-            0xBF58476D1CE4E5B9ull;
+            ((head ^ name.size()) + tail * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull;
         return {head, tail, hash};
     }
 

@@ -335,21 +335,6 @@ void GCSVParser::ParseRow(std::string_view line, const char* textEnd, RowMap::St
 
 // ---- Cell readers ----
 
-int32_t GCSVParser::GetItem_Int(const RowMap& hashValue, std::string_view strItem) {
-    return GValueParse::IntParse(hashValue.find(strItem));
-}
-int32_t GCSVParser::GetItem_Int32(const RowMap& hashValue, std::string_view strItem) {
-    return GValueParse::IntParse(hashValue.find(strItem));
-}
-int16_t GCSVParser::GetItem_Int16(const RowMap& hashValue, std::string_view strItem) {
-    return GValueParse::Int16Parse(hashValue.find(strItem));
-}
-uint16_t GCSVParser::GetItem_UInt16(const RowMap& hashValue, std::string_view strItem) {
-    return GValueParse::UInt16Parse(hashValue.find(strItem));
-}
-uint32_t GCSVParser::GetItem_UInt32(const RowMap& hashValue, std::string_view strItem) {
-    return GValueParse::UInt32Parse(hashValue.find(strItem));
-}
 float GCSVParser::GetItem_Float(const RowMap& hashValue, std::string_view strItem) {
     return GValueParse::FloatParse(hashValue.find(strItem));
 }

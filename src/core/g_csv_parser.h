@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/g_csv_column_hash.h"
+#include "core/g_integer_text.h"
 
 class GCSVParser {
   public:
@@ -156,6 +157,10 @@ class GCSVParser {
     bool m_IsLoaded = false;
 
   private:
+    // The integer cell of the column as T: inline, as table classes read one per cell.
+    template <class T>
+    static T IntegerItem(const RowMap& row, std::string_view column);
+
     void ParseRow(std::string_view line, const char* textEnd, RowMap::Store& store,
                   RowMap& row) const;
     // Grows m_listData ahead of the row that starts at lineStart of `text`.
@@ -202,4 +207,28 @@ class GCSVParser::Columns {
 
 inline GCSVParser::RowMap::Entry GCSVParser::RowMap::entry(size_t i) const {
     return {columns_->name(i), value(i)};
+}
+
+template <class T>
+[[gnu::always_inline]] inline T GCSVParser::IntegerItem(const RowMap& row,
+                                                        std::string_view column) {
+    T result{};
+    if (auto cell = row.find(column)) integer_text::Parse(*cell, result);
+    return result;
+}
+
+inline int32_t GCSVParser::GetItem_Int(const RowMap& hashValue, std::string_view strItem) {
+    return IntegerItem<int32_t>(hashValue, strItem);
+}
+inline int32_t GCSVParser::GetItem_Int32(const RowMap& hashValue, std::string_view strItem) {
+    return IntegerItem<int32_t>(hashValue, strItem);
+}
+inline int16_t GCSVParser::GetItem_Int16(const RowMap& hashValue, std::string_view strItem) {
+    return IntegerItem<int16_t>(hashValue, strItem);
+}
+inline uint16_t GCSVParser::GetItem_UInt16(const RowMap& hashValue, std::string_view strItem) {
+    return IntegerItem<uint16_t>(hashValue, strItem);
+}
+inline uint32_t GCSVParser::GetItem_UInt32(const RowMap& hashValue, std::string_view strItem) {
+    return IntegerItem<uint32_t>(hashValue, strItem);
 }

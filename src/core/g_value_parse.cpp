@@ -2,17 +2,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
+
+#include "core/g_integer_text.h"
 
 namespace {
 
-constexpr bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using integer_text::IsDigit;
+using integer_text::IsSpace;
 
 [[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -21,48 +18,10 @@ constexpr bool IsDigit(char c) {
     return s.substr(b, e - b);
 }
 
-// Up to 19 digits always fit 64 bits; table cells read as numbers are short.
-constexpr size_t kDigitsThatFit = 19;
-
-// Integer text into T; false (and `out` untouched) when it does not parse or does not fit.
-template <class T>
-[[gnu::always_inline]] inline bool ParseInteger(std::string_view s, T& out) {
-    s = Trim(s);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty() || !IsDigit(s.front())) return false;
-    uint64_t magnitude = 0;
-    const char* end = s.data() + s.size();
-    if (s.size() <= kDigitsThatFit) {
-        for (char c : s) {
-            if (!IsDigit(c)) return false;
-            magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
-        }
-    } else {
-        auto [ptr, ec] = std::from_chars(s.data(), end, magnitude);
-        if (ec != std::errc{} || ptr != end) return false;
-    }
-
-    using Limits = std::numeric_limits<T>;
-    if (negative) {
-        const uint64_t limit =
-            Limits::is_signed ? static_cast<uint64_t>(Limits::max()) + 1 : uint64_t{0};
-        if (magnitude > limit) return false;
-        out = static_cast<T>(uint64_t{0} - magnitude);  // modular, exact for the minimum too
-    } else {
-        if (magnitude > static_cast<uint64_t>(Limits::max())) return false;
-        out = static_cast<T>(magnitude);
-    }
-    return true;
-}
-
 template <class T>
 T IntegerOr0(GValueParse::Text value) {
     T result{};
-    if (value) ParseInteger(*value, result);
+    if (value) integer_text::Parse(*value, result);
     return result;
 }
 
@@ -172,7 +131,7 @@ uint64_t GValueParse::UInt64Parse(Text value) {
 }
 
 bool GValueParse::TryIntParse(std::string_view value, int32_t& result) {
-    return ParseInteger(value, result);
+    return integer_text::Parse(value, result);
 }
 
 float GValueParse::FloatParse(Text value) {
