@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Where the window's first frame and its memory go, measured with bench/probe/gl_probe.c (a shim
+# loaded in front of GL and SDL that times the GL calls and reads resident memory around them).
+# Runs under Xvfb when no display is set, beside two floors made by bench/bare_sdl:
+#   bare SDL      the same window and GL context, cleared and swapped
+#   one triangle  the same, plus the smallest shader program drawing one triangle: what drawing
+#                 anything at all costs on this machine's GL
+#
+# First frame (median of 5 runs that end after one frame, vsync and pacing off): the time from the
+# GL context being current to the first swap returning, split into shader compile and link,
+# texture and buffer upload, draws, the first swap, and the CPU work outside those calls
+# (before the first frame: the renderer's own set-up and the boot scene's load; in it: the
+# frame's update, layout and glyphs). The game draws the shipped boot scene.
+#
+# Memory (one run of 600 frames of autoplay with seed 3, as bench/window_memory.sh): the growth
+# of resident memory inside each kind of GL call.
+#
+#   bench/window_breakdown.sh [--runs N] [--frames N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+runs=5 frames=600
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift ;;
+    --frames) frames=$2; shift ;;
+    *) echo "window_breakdown: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+game=build/talkisle bare=build/bench/bare_sdl
+for exe in "$game" "$bare"; do
+  [ -x "$exe" ] || { echo "window_breakdown: $exe not built (cmake --build build)" >&2; exit 2; }
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cc -O2 -shared -fPIC -o "$scratch/gl_probe.so" bench/probe/gl_probe.c -ldl
+
+export TALKISLE_UNCAPPED=1
+probe() {  # probe OUT COMMAND...: runs COMMAND under the shim, its table to OUT
+  local out=$1; shift
+  LD_PRELOAD="$scratch/gl_probe.so" GL_PROBE_OUT="$out" "$@" >/dev/null 2>&1
+}
+game_args=(--window 540x960 --prefs "$scratch/prefs.json" --analytics "$scratch/analytics.jsonl")
+for i in $(seq "$runs"); do
+  probe "$scratch/first-bare-$i" "$bare" --window 540x960 --frames 1
+  probe "$scratch/first-triangle-$i" "$bare" --window 540x960 --frames 1 --triangle
+  rm -f "$scratch/prefs.json"
+  probe "$scratch/first-game-$i" "$game" "${game_args[@]}" --frames 1
+done
+rm -f "$scratch/prefs.json"
+probe "$scratch/memory-game" "$game" "${game_args[@]}" --frames "$frames" --autoplay --seed 3
+probe "$scratch/memory-bare" "$bare" --window 540x960 --frames "$frames"
+probe "$scratch/memory-triangle" "$bare" --window 540x960 --frames "$frames" --triangle
+
+python3 - "$scratch" "$runs" "$frames" <<'PY'
+import re, statistics, sys
+scratch, runs, frames = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+
+def summary(path):
+    for line in open(path):
+        if line.startswith("summary "):
+            return {k: float(v) for k, v in re.findall(r"(\w+)=([\d.]+)", line)}
+    sys.exit(f"window_breakdown: no summary in {path}")
+
+parts = [("compile", "shader compile and link"), ("upload", "texture and buffer upload"),
+         ("draw", "draws"), ("swap", "first swap"),
+         ("setup", "CPU before the first frame (set-up, scene load)"),
+         ("frame", "CPU in the first frame (update, layout, glyphs)"),
+         ("total", "context current to first swap returned")]
+names = ("bare", "triangle", "game")
+med = {n: {k: statistics.median(summary(f"{scratch}/first-{n}-{i}")[k] for i in range(1, runs + 1))
+           for k, _ in parts} for n in names}
+print(f"first frame, ms, median of {runs} runs      bare SDL   one triangle       game")
+for key, label in parts:
+    print(f"  {label:48} {med['bare'][key]:7.2f} {med['triangle'][key]:12.2f} {med['game'][key]:10.2f}")
+print(f"  game less one triangle: {med['game']['total'] - med['triangle']['total']:.2f} ms")
+
+print(f"\nresident memory, {frames} frames (game: autoplay, seed 3)")
+peaks = {n: summary(f"{scratch}/memory-{n}")["peak"] for n in names}
+print(f"  peak: bare SDL {peaks['bare'] / 1024:.1f} MB, one triangle {peaks['triangle'] / 1024:.1f} MB,"
+      f" game {peaks['game'] / 1024:.1f} MB")
+print(f"  game less bare SDL {(peaks['game'] - peaks['bare']) / 1024:.1f} MB, "
+      f"less one triangle {(peaks['game'] - peaks['triangle']) / 1024:.1f} MB")
+print("  growth inside the game's GL calls (KB):")
+for line in open(f"{scratch}/memory-game"):
+    if line.startswith(("resident", "peak raised")):
+        print("  " + line.rstrip())
+    elif line[:1].isalpha() and not line.startswith(("call ", "summary", "peak", "context")) \
+            and not line.startswith(" "):
+        fields = line.rsplit(None, 3)
+        if len(fields) == 4 and fields[2].lstrip("-").isdigit() and abs(int(fields[2])) >= 64:
+            print(f"    {fields[0]:44} {int(fields[2]):8d}   ({fields[1]} calls)")
+PY
