@@ -26,12 +26,13 @@ GLuint compile(GLenum stage, const char* text) {
 }
 
 GLuint triangleProgram() {
-    GLuint vs = compile(GL_VERTEX_SHADER,
-                        "#version 330 core\n"
-                        "void main() {\n"
-                        "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
-                        "  gl_Position = vec4(p * 0.5, 0.0, 1.0);\n"
-                        "}\n");
+    GLuint vs =
+        compile(GL_VERTEX_SHADER,
+                "#version 330 core\n"
+                "void main() {\n"
+                "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+                "  gl_Position = vec4(p * 0.5, 0.0, 1.0);\n"
+                "}\n");
     GLuint fs = compile(GL_FRAGMENT_SHADER,
                         "#version 330 core\n"
                         "out vec4 colour;\n"

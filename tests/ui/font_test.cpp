@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -214,5 +215,16 @@ TEST(Font, AMissingFontIsOneClearErrorAndNothing) {
     EXPECT_NE(Log::Recent()[0].find("/nonexistent/fonts"), std::string::npos);
     Fonts::ClearCache();
     EXPECT_NE(Fonts::Regular(), nullptr);
+}
+
+TEST(Font, AFileThatIsNoFontIsOneClearErrorNamingIt) {
+    const std::string dir = ::testing::TempDir();
+    for (const std::string& text : {std::string(), std::string("ttf"), std::string(64, 'x')}) {
+        const std::string path = dir + "talkisle_not_a_font.ttf";
+        std::ofstream(path, std::ios::binary) << text;
+        std::string error;
+        EXPECT_EQ(Font::Load(path, error), nullptr) << text.size() << " bytes";
+        EXPECT_EQ(error, path + ": not a TrueType font") << text.size() << " bytes";
+    }
 }
 }  // namespace

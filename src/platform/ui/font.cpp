@@ -29,10 +29,25 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (impl->data.size() < 12 || offset < 0 ||
-        !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    // One read of the known size: byte by byte the two fonts took most of the first frame,
+    // and a growing buffer peaked at twice their size.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        error = fmt::format("{}: cannot read the font file", path);
+        return nullptr;
+    }
+    impl->data.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(impl->data.data()), size);
+    if (in.gcount() != size) {
+        error = fmt::format("{}: cannot read the font file", path);
+        return nullptr;
+    }
+    // The header is read before anything else, so a file shorter than it is no font.
+    const int offset =
+        impl->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         error = fmt::format("{}: not a TrueType font", path);
         return nullptr;
     }
