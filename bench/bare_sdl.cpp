@@ -1,6 +1,6 @@
 // The floor for the window benchmarks: a bare SDL program that opens the same window as the game
 // (portrait, resizable, high-DPI aware) with the same GL context attributes (OpenGL 3.3 core,
-// double-buffered, 8 bits a colour channel, no depth buffer) and swap interval (vsync asked
+// double-buffered, 8 bits a colour channel, a 24-bit depth buffer) and swap interval (vsync asked
 // for; none with TALKISLE_UNCAPPED=1), and only clears and swaps it. bench/window_bench.sh and
 // bench/window_memory.sh run it beside the game.
 //
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

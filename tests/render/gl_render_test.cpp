@@ -43,12 +43,13 @@ class GlFrame : public EngineFixture {
     }
 
     // An offscreen renderer of w x h, or a skip when no display is there to give a context.
-    bool open(int w, int h, bool gles = false) {
+    bool open(int w, int h, bool gles = false, int samples = 4) {
         if (!testsupport::EnsureDisplay()) return false;
         BackendOptions o;
         o.width = w;
         o.height = h;
         o.gles = gles;
+        o.samples = samples;
         o.screenshotFile = ::testing::TempDir() + "talkisle_render_test.png";
         std::string error;
         backend_ = CreateScreenshotBackend(o, error);
@@ -72,6 +73,46 @@ class GlFrame : public EngineFixture {
         m->size = size;
         m->color = color;
         return m;
+    }
+
+    // The game's cameras: the main camera looks at dark posts; switching on the blur camera in
+    // its stack blurs the scene, switching it off sharpens it again.
+    void expectBlurCameraSoftensTheScene() {
+        backend_->renderer()->setDrawing(true);
+        for (int i = 0; i < 4; ++i)
+            box({-1.5f + i, 0, 0}, {0.5f, 2, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
+        std::string error;
+        auto json = TemplateStore::ParseJson(R"({"name": "Cameras", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "pos": [0, 0, -5],
+         "components": [{"type": "Camera", "fieldOfView": 40,
+                         "cameraStack": ["@Cameras/Blur Camera"]}]},
+        {"name": "Blur Camera", "components": [{"type": "Camera", "draws": "blur", "enabled": false}]}]})",
+                                             "cameras.json", error);
+        ASSERT_TRUE(json) << error;
+        SceneObject* cameras =
+            TemplateStore::Instantiate(Template{"Cameras", "cameras.json", *json});
+        ASSERT_NE(cameras, nullptr);
+        auto* blurCam = cameras->FindChild("Blur Camera")->GetComponent<Camera>();
+        auto sharpness = [&] {
+            Frame();
+            Picture img;
+            EXPECT_TRUE(backend_->renderer()->ReadFrame(img));
+            int most = 0;
+            for (int x = 1; x < img.width; ++x) {
+                Rgb a = pixel(img, x - 1, img.height / 2), b = pixel(img, x, img.height / 2);
+                most =
+                    std::max(most, std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b));
+            }
+            return most;
+        };
+        const int sharp = sharpness();
+        blurCam->setEnabled(true);
+        const int blurred = sharpness();
+        blurCam->setEnabled(false);
+        const int again = sharpness();
+        EXPECT_GT(sharp, 300);
+        EXPECT_LT(blurred * 3, sharp) << "sharp " << sharp << ", blurred " << blurred;
+        EXPECT_EQ(again, sharp);
     }
 
     std::unique_ptr<Backend> backend_;
@@ -121,42 +162,27 @@ TEST_F(GlFrame, BlobShadowDarkensTheGroundUnderACaster) {
     EXPECT_LT(nearCaster.r + nearCaster.g + nearCaster.b, farAway.r + farAway.g + farAway.b - 20);
 }
 
-// The game's cameras: the main camera looks at dark posts; switching on the blur camera in its
-// stack blurs the scene, switching it off sharpens it again.
 TEST_F(GlFrame, BlurCameraSoftensTheScene) {
     OPEN_OR_SKIP(128, 128);
-    backend_->renderer()->setDrawing(true);
-    for (int i = 0; i < 4; ++i) box({-1.5f + i, 0, 0}, {0.5f, 2, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
-    std::string error;
-    auto json = TemplateStore::ParseJson(R"({"name": "Cameras", "children": [
-        {"name": "Main Camera", "tag": "MainCamera", "pos": [0, 0, -5],
-         "components": [{"type": "Camera", "fieldOfView": 40,
-                         "cameraStack": ["@Cameras/Blur Camera"]}]},
-        {"name": "Blur Camera", "components": [{"type": "Camera", "draws": "blur", "enabled": false}]}]})",
-                                         "cameras.json", error);
-    ASSERT_TRUE(json) << error;
-    SceneObject* cameras = TemplateStore::Instantiate(Template{"Cameras", "cameras.json", *json});
-    ASSERT_NE(cameras, nullptr);
-    auto* blurCam = cameras->FindChild("Blur Camera")->GetComponent<Camera>();
-    auto sharpness = [&] {
-        Frame();
-        Picture img;
-        EXPECT_TRUE(backend_->renderer()->ReadFrame(img));
-        int most = 0;
-        for (int x = 1; x < img.width; ++x) {
-            Rgb a = pixel(img, x - 1, img.height / 2), b = pixel(img, x, img.height / 2);
-            most = std::max(most, std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b));
-        }
-        return most;
-    };
-    const int sharp = sharpness();
-    blurCam->setEnabled(true);
-    const int blurred = sharpness();
-    blurCam->setEnabled(false);
-    const int again = sharpness();
-    EXPECT_GT(sharp, 300);
-    EXPECT_LT(blurred * 3, sharp) << "sharp " << sharp << ", blurred " << blurred;
-    EXPECT_EQ(again, sharp);
+    expectBlurCameraSoftensTheScene();
+}
+
+// Without multisampling (the window on a software rasteriser) the scene is drawn straight into
+// the target, and while blurred at half size into the blur's framebuffer.
+TEST_F(GlFrame, WithoutMultisamplingTheSceneDrawsStraightIntoTheTarget) {
+    OPEN_OR_SKIP(64, 64, false, 0);
+    box({0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1.0f});
+    SetFallbackView({0.6f, 1.0f, -3.0f}, {0, 0, 0});
+    Picture img = frame();
+    Rgb mid = pixel(img, 32, 32);
+    EXPECT_GT(mid.r, 120);
+    EXPECT_LT(mid.g, 80);
+    EXPECT_GT(pixel(img, 2, 2).b, 150) << "sky around";
+}
+
+TEST_F(GlFrame, WithoutMultisamplingTheBlurCameraSoftensTheScene) {
+    OPEN_OR_SKIP(128, 128, false, 0);
+    expectBlurCameraSoftensTheScene();
 }
 
 TEST_F(GlFrame, ShadersAlsoBuildAsGlslEs) {

@@ -10,7 +10,9 @@
 #include "platform/device/backend.h"
 #include "platform/device/screen.h"
 #include "platform/input/pointer.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/render/view.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/input_field.h"
@@ -200,6 +202,23 @@ TEST_F(WindowBackendTest, ResizingTheWindowResizesTheScreenAndTheFrames) {
     ASSERT_TRUE(backend->renderer()->ReadFrame(frame));
     EXPECT_EQ(frame.width, now.x) << "the renderer draws at the new size";
     EXPECT_EQ(frame.height, now.y);
+}
+
+// On a software rasteriser the window has no multisampling and the scene is drawn straight
+// into the window's own colour and depth buffers.
+TEST_F(WindowBackendTest, TheSceneIsDrawnIntoTheWindow) {
+    auto* box = SceneManager::Active().CreateObject("Box")->AddComponent<MeshRenderer>();
+    box->color = {0.9f, 0.1f, 0.1f, 1.0f};
+    SetFallbackView({0.6f, 1.0f, -3.0f}, {0, 0, 0});
+    EXPECT_TRUE(backend->RunFrame());
+    ClearFallbackView();
+    Picture frame;
+    ASSERT_TRUE(backend->renderer()->ReadFrame(frame));
+    const uint8_t* mid = frame.at(frame.width / 2, frame.height / 2);
+    EXPECT_GT(mid[0], 120) << "the box in the middle";
+    EXPECT_LT(mid[1], 80);
+    const uint8_t* top = frame.at(2, 2);
+    EXPECT_GT(top[2], top[0]) << "sky above";
 }
 
 TEST_F(WindowBackendTest, ClosingTheWindowEndsTheRun) {

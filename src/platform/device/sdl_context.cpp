@@ -43,7 +43,9 @@ bool SdlContext::open(const BackendOptions& o, int w, int h, bool visible, std::
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
+    // A window without multisampling draws the scene straight into itself, so it has a depth
+    // buffer; an offscreen context draws into framebuffers of its own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, visible ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

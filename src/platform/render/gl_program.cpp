@@ -34,21 +34,28 @@ GLuint compile(GLenum stage, bool gles, const char* body, std::string& log) {
 }  // namespace
 
 GlProgram::~GlProgram() {
-    if (id_) glDeleteProgram(id_);
+    release();
 }
 
-bool GlProgram::Build(const char* name, bool gles, const char* vertex, const char* fragment,
-                      std::string& error) {
+void GlProgram::release() {
+    if (id_) glDeleteProgram(id_);
+    id_ = 0;
+}
+
+bool GlProgram::Build(bool gles, std::string& error) {
+    if (id_) return true;
+    if (failed_) return false;
+    failed_ = true;  // until it links
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, gles, vertex, log);
+    GLuint vs = compile(GL_VERTEX_SHADER, gles, vertex_, log);
     if (!vs) {
-        error = fmt::format("shader {} (vertex) does not compile: {}", name, log);
+        error = fmt::format("shader {} (vertex) does not compile: {}", name_, log);
         return false;
     }
-    GLuint fs = compile(GL_FRAGMENT_SHADER, gles, fragment, log);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, gles, fragment_, log);
     if (!fs) {
         glDeleteShader(vs);
-        error = fmt::format("shader {} (fragment) does not compile: {}", name, log);
+        error = fmt::format("shader {} (fragment) does not compile: {}", name_, log);
         return false;
     }
     GLuint p = glCreateProgram();
@@ -65,10 +72,11 @@ bool GlProgram::Build(const char* name, bool gles, const char* vertex, const cha
         std::vector<char> text(static_cast<size_t>(std::max(n, 1)));
         glGetProgramInfoLog(p, n, nullptr, text.data());
         glDeleteProgram(p);
-        error = fmt::format("shader {} does not link: {}", name, text.data());
+        error = fmt::format("shader {} does not link: {}", name_, text.data());
         return false;
     }
     id_ = p;
+    failed_ = false;
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <initializer_list>
 #include <map>
+#include <tuple>
 
 #include "platform/device/log.h"
 #include "platform/device/screen.h"
@@ -42,7 +44,15 @@ struct GlRenderer::Impl {
     int width = 0, height = 0;
     int samples = 0;
 
-    GlProgram mesh, sky, blob, sea, flatSea, copy, blur, ui;
+    // Built the first time a frame draws with them.
+    GlProgram mesh{"mesh", shaders::kMeshVertex, shaders::kMeshFragment};
+    GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
+    GlProgram blob{"blob", shaders::kBlobVertex, shaders::kBlobFragment};
+    GlProgram sea{"sea", shaders::kSeaVertex, shaders::kSeaFragment};
+    GlProgram flatSea{"flat sea", shaders::kSeaVertex, shaders::kFlatSeaFragment};
+    GlProgram copy{"copy", shaders::kFullscreenVertex, shaders::kCopyFragment};
+    GlProgram blur{"blur", shaders::kFullscreenVertex, shaders::kBlurFragment};
+    GlProgram ui{"ui", shaders::kUiVertex, shaders::kUiFragment};
     struct {
         GLint viewProj, sunDir, sunColor, skyAmbient, groundAmbient, eye, fogColor, fog;
     } meshU{};
@@ -83,19 +93,33 @@ struct GlRenderer::Impl {
     UiPainter painter;
     GLuint atlasTexture = 0;
 
+    // Made when a frame first needs them: the scene's own framebuffers (none when it is drawn
+    // straight into the target), the blur's, and the offscreen target of screenshots.
     Target msaa, scene, blurHalf, blurA, blurB, out;
+    bool windowDepth = false;    // the window has a depth buffer of its own
+    bool targetsFailed = false;  // said once per size
 
     SceneDrawList drawList;
     UiQuads uiList;
     std::array<glm::vec4, kMaxShores> shoreA{}, shoreB{};
 
     bool init(std::string& error);
-    bool buildPrograms(std::string& error);
+    bool ready(GlProgram& p);
+    void locateUniforms(const GlProgram& p);
     void buildMeshes();
     bool resize(int w, int h, std::string& error);
     void release();
 
-    void drawScene(const View& v);
+    // Without multisampling the scene is drawn straight into the target when it has a depth
+    // buffer: no framebuffer of its own and no copy of it each frame. Blurred, it is drawn at
+    // half size into the blur's first framebuffer instead (the blur starts by halving anyway).
+    bool direct() const { return samples == 0 && (options.offscreen || windowDepth); }
+    GLuint targetFbo() const { return options.offscreen ? out.fbo : 0; }
+    bool sceneTargets();
+    bool blurTargets();
+    bool makeTargets(std::initializer_list<std::tuple<Target*, int, int, int, bool>> targets);
+
+    void drawScene(const View& v, GLuint fbo, int w, int h);
     void drawMeshes(const glm::mat4& viewProj, const View& v, bool translucent);
     void drawSeas(const glm::mat4& viewProj, const View& v);
     void drawBlobs(const glm::mat4& viewProj);
@@ -105,40 +129,47 @@ struct GlRenderer::Impl {
     GridMesh& grid(int cells);
 };
 
-bool GlRenderer::Impl::buildPrograms(std::string& error) {
-    const bool es = options.gles;
-    using namespace shaders;
-    if (!mesh.Build("mesh", es, kMeshVertex, kMeshFragment, error) ||
-        !sky.Build("sky", es, kSkyVertex, kSkyFragment, error) ||
-        !blob.Build("blob", es, kBlobVertex, kBlobFragment, error) ||
-        !sea.Build("sea", es, kSeaVertex, kSeaFragment, error) ||
-        !flatSea.Build("flat sea", es, kSeaVertex, kFlatSeaFragment, error) ||
-        !copy.Build("copy", es, kFullscreenVertex, kCopyFragment, error) ||
-        !blur.Build("blur", es, kFullscreenVertex, kBlurFragment, error) ||
-        !ui.Build("ui", es, kUiVertex, kUiFragment, error))
+bool GlRenderer::Impl::ready(GlProgram& p) {
+    if (p.built()) return true;
+    std::string error;
+    if (!p.Build(options.gles, error)) {
+        if (!error.empty()) Log::Error("renderer: " + error + "; what it draws is left out");
         return false;
-    meshU = {mesh.uniform("uViewProj"),      mesh.uniform("uSunDir"),
-             mesh.uniform("uSunColor"),      mesh.uniform("uSkyAmbient"),
-             mesh.uniform("uGroundAmbient"), mesh.uniform("uEye"),
-             mesh.uniform("uFogColor"),      mesh.uniform("uFog")};
-    skyU = {sky.uniform("uInvViewProj"), sky.uniform("uZenith"), sky.uniform("uHorizon"),
-            sky.uniform("uSunDir"), sky.uniform("uSunColor")};
-    blobU = {blob.uniform("uViewProj"), blob.uniform("uShadowColor")};
-    auto seaUniforms = [](const GlProgram& p) {
-        return SeaUniforms{
-            p.uniform("uModel"),     p.uniform("uViewProj"),   p.uniform("uTime"),
-            p.uniform("uWave"),      p.uniform("uDeep"),       p.uniform("uShallow"),
-            p.uniform("uFoamColor"), p.uniform("uSunDir"),     p.uniform("uSunColor"),
-            p.uniform("uEye"),       p.uniform("uFogColor"),   p.uniform("uFog"),
-            p.uniform("uCentre"),    p.uniform("uShoreCount"), p.uniform("uShoreA"),
-            p.uniform("uShoreB")};
-    };
-    seaU = seaUniforms(sea);
-    flatSeaU = seaUniforms(flatSea);
-    copyU = {copy.uniform("uTexture"), copy.uniform("uTint")};
-    blurU = {blur.uniform("uTexture"), blur.uniform("uStep")};
-    uiU = {ui.uniform("uScreen"), ui.uniform("uAtlas")};
+    }
+    locateUniforms(p);
     return true;
+}
+
+void GlRenderer::Impl::locateUniforms(const GlProgram& p) {
+    auto seaUniforms = [](const GlProgram& s) {
+        return SeaUniforms{
+            s.uniform("uModel"),     s.uniform("uViewProj"),   s.uniform("uTime"),
+            s.uniform("uWave"),      s.uniform("uDeep"),       s.uniform("uShallow"),
+            s.uniform("uFoamColor"), s.uniform("uSunDir"),     s.uniform("uSunColor"),
+            s.uniform("uEye"),       s.uniform("uFogColor"),   s.uniform("uFog"),
+            s.uniform("uCentre"),    s.uniform("uShoreCount"), s.uniform("uShoreA"),
+            s.uniform("uShoreB")};
+    };
+    if (&p == &mesh)
+        meshU = {mesh.uniform("uViewProj"),      mesh.uniform("uSunDir"),
+                 mesh.uniform("uSunColor"),      mesh.uniform("uSkyAmbient"),
+                 mesh.uniform("uGroundAmbient"), mesh.uniform("uEye"),
+                 mesh.uniform("uFogColor"),      mesh.uniform("uFog")};
+    else if (&p == &sky)
+        skyU = {sky.uniform("uInvViewProj"), sky.uniform("uZenith"), sky.uniform("uHorizon"),
+                sky.uniform("uSunDir"), sky.uniform("uSunColor")};
+    else if (&p == &blob)
+        blobU = {blob.uniform("uViewProj"), blob.uniform("uShadowColor")};
+    else if (&p == &sea)
+        seaU = seaUniforms(sea);
+    else if (&p == &flatSea)
+        flatSeaU = seaUniforms(flatSea);
+    else if (&p == &copy)
+        copyU = {copy.uniform("uTexture"), copy.uniform("uTint")};
+    else if (&p == &blur)
+        blurU = {blur.uniform("uTexture"), blur.uniform("uStep")};
+    else if (&p == &ui)
+        uiU = {ui.uniform("uScreen"), ui.uniform("uAtlas")};
 }
 
 void GlRenderer::Impl::buildMeshes() {
@@ -266,36 +297,65 @@ GridMesh& GlRenderer::Impl::grid(int cells) {
 }
 
 bool GlRenderer::Impl::init(std::string& error) {
-    if (!buildPrograms(error)) return false;
     buildMeshes();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(options.samples, 0, static_cast<int>(maxSamples));
+    if (!options.offscreen) {
+        // A window without a depth buffer (or a driver that will not say) keeps the scene in
+        // a framebuffer of its own.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        windowDepth = glGetError() == GL_NO_ERROR && bits >= 16;
+    }
     return resize(options.width, options.height, error);
 }
 
 bool GlRenderer::Impl::resize(int w, int h, std::string& error) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    width = w;
-    height = h;
-    bool ok = true;
-    if (samples > 0) {
-        ok = MakeTarget(msaa, w, h, samples, true, error) &&
-             MakeTarget(scene, w, h, 0, false, error);
-    } else {
-        msaa.release();
-        ok = MakeTarget(scene, w, h, 0, true, error);
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+    for (Target* t : {&msaa, &scene, &blurHalf, &blurA, &blurB}) t->release();
+    targetsFailed = false;
+    // Screenshots read their target back, so it is there from the start.
+    return !options.offscreen || MakeTarget(out, width, height, 0, direct(), error);
+}
+
+bool GlRenderer::Impl::makeTargets(
+    std::initializer_list<std::tuple<Target*, int, int, int, bool>> targets) {
+    if (targetsFailed) return false;
+    std::string error;
+    for (const auto& [t, w, h, samplesOf, depth] : targets) {
+        if (!MakeTarget(*t, std::max(w, 1), std::max(h, 1), samplesOf, depth, error)) {
+            Log::Error("renderer: " + error);
+            targetsFailed = true;
+            return false;
+        }
     }
-    ok = ok && MakeTarget(blurHalf, std::max(1, w / 2), std::max(1, h / 2), 0, false, error) &&
-         MakeTarget(blurA, std::max(1, w / 4), std::max(1, h / 4), 0, false, error) &&
-         MakeTarget(blurB, std::max(1, w / 4), std::max(1, h / 4), 0, false, error);
-    if (ok && options.offscreen) ok = MakeTarget(out, w, h, 0, false, error);
-    return ok;
+    return true;
+}
+
+bool GlRenderer::Impl::sceneTargets() {
+    if (direct() || scene.fbo) return true;
+    if (samples > 0)
+        return makeTargets(
+            {{&msaa, width, height, samples, true}, {&scene, width, height, 0, false}});
+    return makeTargets({{&scene, width, height, 0, true}});
+}
+
+bool GlRenderer::Impl::blurTargets() {
+    if (blurB.fbo) return true;
+    return makeTargets({{&blurHalf, width / 2, height / 2, 0, direct()},
+                        {&blurA, width / 4, height / 4, 0, false},
+                        {&blurB, width / 4, height / 4, 0, false}});
 }
 
 void GlRenderer::Impl::release() {
     for (Target* t : {&msaa, &scene, &blurHalf, &blurA, &blurB, &out}) t->release();
+    for (GlProgram* p : {&mesh, &sky, &blob, &sea, &flatSea, &copy, &blur, &ui}) p->release();
     for (auto& [cells, g] : grids) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -314,7 +374,7 @@ void GlRenderer::Impl::drawMeshes(const glm::mat4& viewProj, const View& v, bool
     auto& lists = translucent ? drawList.translucent : drawList.meshes;
     size_t total = 0;
     for (const auto& list : lists) total += list.size();
-    if (total == 0) return;
+    if (total == 0 || !ready(mesh)) return;
 
     // All instances of the frame in one upload, primitive after primitive.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -375,8 +435,10 @@ void GlRenderer::Impl::drawSeas(const glm::mat4& viewProj, const View& v) {
     }
     for (const SeaRenderer* s : drawList.seas) {
         const bool detailed = !s->flat;
+        GlProgram& program = detailed ? sea : flatSea;
+        if (!ready(program)) continue;
         const SeaUniforms& u = detailed ? seaU : flatSeaU;
-        (detailed ? sea : flatSea).use();
+        program.use();
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1f(u.time, static_cast<float>(std::fmod(Time::time(), 3600.0)));
         glUniform3fv(u.sunDir, 1, glm::value_ptr(l.sunDirection));
@@ -407,7 +469,7 @@ void GlRenderer::Impl::drawSeas(const glm::mat4& viewProj, const View& v) {
 }
 
 void GlRenderer::Impl::drawBlobs(const glm::mat4& viewProj) {
-    if (drawList.blobs.empty()) return;
+    if (drawList.blobs.empty() || !ready(blob)) return;
     UploadStream(GL_ARRAY_BUFFER, blobInstances, blobCapacity,
                  drawList.blobs.size() * sizeof(BlobShadow), drawList.blobs.data());
     blob.use();
@@ -426,11 +488,11 @@ void GlRenderer::Impl::drawBlobs(const glm::mat4& viewProj) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Impl::drawScene(const View& v) {
+void GlRenderer::Impl::drawScene(const View& v, GLuint fbo, int w, int h) {
     const Lighting& l = SceneLighting();
     const glm::mat4 viewProj = v.proj * v.view;
-    glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? msaa.fbo : scene.fbo);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
     glClearColor(l.horizonColor.r, l.horizonColor.g, l.horizonColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -448,17 +510,19 @@ void GlRenderer::Impl::drawScene(const View& v) {
     drawBlobs(viewProj);
     // Sky last among the opaque passes: it lies on the far plane, so only the pixels nothing
     // covered run its shader.
-    sky.use();
-    glm::mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(skyU.zenith, 1, glm::value_ptr(l.zenithColor));
-    glUniform3fv(skyU.horizon, 1, glm::value_ptr(l.horizonColor));
-    glUniform3fv(skyU.sunDir, 1, glm::value_ptr(l.sunDirection));
-    glUniform3fv(skyU.sunColor, 1, glm::value_ptr(l.sunColor));
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (ready(sky)) {
+        sky.use();
+        glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(skyU.zenith, 1, glm::value_ptr(l.zenithColor));
+        glUniform3fv(skyU.horizon, 1, glm::value_ptr(l.horizonColor));
+        glUniform3fv(skyU.sunDir, 1, glm::value_ptr(l.sunDirection));
+        glUniform3fv(skyU.sunColor, 1, glm::value_ptr(l.sunColor));
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -473,7 +537,7 @@ void GlRenderer::Impl::drawScene(const View& v) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 
-    if (samples > 0) {
+    if (fbo == msaa.fbo && samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -483,6 +547,7 @@ void GlRenderer::Impl::drawScene(const View& v) {
 }
 
 void GlRenderer::Impl::fullscreen(GLuint texture, const glm::vec4& tint) {
+    if (!ready(copy)) return;
     copy.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -499,7 +564,7 @@ void GlRenderer::Impl::blurScene() {
         fullscreen(src, glm::vec4(1.0f));
     };
     // Downsample in two halvings so no detail aliases, then blur at a quarter of the size.
-    pass(blurHalf, scene.color);
+    if (!direct()) pass(blurHalf, scene.color);
     pass(blurA, blurHalf.color);
     blur.use();
     glUniform1i(blurU.texture, 0);
@@ -522,7 +587,7 @@ void GlRenderer::Impl::blurScene() {
 }
 
 void GlRenderer::Impl::drawUi() {
-    if (uiList.quadCount() == 0) return;
+    if (uiList.quadCount() == 0 || !ready(ui)) return;
     const auto& vs = uiList.vertices();
     const auto& is = uiList.indices();
     UploadStream(GL_ARRAY_BUFFER, uiVbo, uiVboCapacity, vs.size() * sizeof(UiVertex), vs.data());
@@ -601,18 +666,30 @@ void GlRenderer::DrawFrame() {
     Impl& r = *impl_;
     const float aspect = static_cast<float>(r.width) / static_cast<float>(r.height);
     const View v = MainView(aspect);
-    const bool blurred = v.hasScene && SceneBlurred();
-    if (v.hasScene) {
+    const bool blurred =
+        v.hasScene && SceneBlurred() && r.blurTargets() && r.ready(r.copy) && r.ready(r.blur);
+    const bool halfSize = blurred && r.direct();
+    const bool drawn = v.hasScene && (halfSize || r.sceneTargets());
+    if (drawn) {
         r.drawList.GatherLive();
-        r.drawScene(v);
+        if (halfSize)
+            r.drawScene(v, r.blurHalf.fbo, r.blurHalf.width, r.blurHalf.height);
+        else
+            r.drawScene(v,
+                        r.samples > 0 ? r.msaa.fbo
+                        : r.direct()  ? r.targetFbo()
+                                      : r.scene.fbo,
+                        r.width, r.height);
         if (blurred) r.blurScene();
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, r.options.offscreen ? r.out.fbo : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.targetFbo());
     glViewport(0, 0, r.width, r.height);
     glDisable(GL_DEPTH_TEST);
-    if (v.hasScene) {
-        r.fullscreen(blurred ? r.blurA.color : r.scene.color, glm::vec4(1.0f));
+    if (blurred) {
+        r.fullscreen(r.blurA.color, glm::vec4(1.0f));
+    } else if (drawn) {
+        if (!r.direct()) r.fullscreen(r.scene.color, glm::vec4(1.0f));
     } else {
         const glm::vec4& c = SceneLighting().emptyColor;
         glClearColor(c.r, c.g, c.b, 1.0f);

@@ -1,10 +1,12 @@
 // The OpenGL renderer (3.3 core on desktop, within GLES 3.0).
 //
 // One frame: the 3D scene (sky, lit instanced meshes, seas, one pass of blob shadows, then
-// translucent meshes) into a multisampled framebuffer, resolved into a texture; while the
-// blur camera is on that texture is downsampled and blurred; the result is drawn to the target
-// (the window, or an offscreen framebuffer for screenshots), then the UI on top in batches.
-// Buffers and lists are reused from frame to frame: a still scene allocates nothing.
+// translucent meshes) into a multisampled framebuffer, resolved into a texture and drawn to the
+// target (the window, or an offscreen framebuffer for screenshots); without multisampling
+// straight into the target. While the blur camera is on the scene is downsampled, blurred and
+// drawn over the target. Then the UI on top in batches. Programs and framebuffers are made
+// when a frame first needs them; buffers and lists are reused from frame to frame: a still
+// scene allocates nothing.
 #pragma once
 
 #include <memory>
@@ -24,8 +26,9 @@ struct GlRendererOptions {
 
 class GlRenderer final : public Renderer {
   public:
-    // Needs a current context. Fails with a one-line reason (a shader that does not build, a
-    // framebuffer the driver refuses).
+    // Needs a current context. Fails with a one-line reason (an offscreen framebuffer the
+    // driver refuses). A program that does not build, or a framebuffer made later that the
+    // driver refuses, is one error line and what it draws is left out.
     static std::unique_ptr<GlRenderer> Create(const GlRendererOptions& options, std::string& error);
     ~GlRenderer() override;
 
