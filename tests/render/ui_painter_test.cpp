@@ -1,5 +1,5 @@
 // The UI as quads: images as rounded rectangles, sprites and the wipe; labels as glyphs placed
-// on their layout and backed by the atlas; the atlas starting over when it is full.
+// on their layout and backed by the atlas; the atlas growing, and starting over when it is full.
 #include "platform/render/ui_painter.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,17 @@ class UiPainting : public UiFixture {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) sum += atlas.pixels()[static_cast<size_t>(y) * s + x];
         return sum;
+    }
+
+    // One line of text of `size` on a canvas, laid out.
+    Label* textLine(float size, const std::string& text) {
+        Canvas* canvas = MakeCanvas();
+        RectTransform* rt = MakeRect(&canvas->object(), "Text", {0, 0}, {1000, 200});
+        auto* label = rt->object().AddComponent<Label>();
+        label->setFontSize(size);
+        label->setText(text);
+        Frame();
+        return label;
     }
 
     static std::vector<Quad> glyphs(const std::vector<Quad>& all) {
@@ -167,12 +178,7 @@ TEST_F(UiPainting, ScrollViewContentIsClippedToItsViewport) {
 }
 
 TEST_F(UiPainting, FullAtlasStartsOverAndTheFrameIsRepainted) {
-    Canvas* canvas = MakeCanvas();
-    RectTransform* rt = MakeRect(&canvas->object(), "Text", {0, 0}, {1000, 200});
-    auto* label = rt->object().AddComponent<Label>();
-    label->setFontSize(44);
-    label->setText("abcdefghij");
-    Frame();
+    Label* label = textLine(44, "abcdefghij");
     UiPainter painter(128);  // room for about a dozen glyphs of this size
     paint(painter);
     EXPECT_EQ(painter.atlas().generation(), 0u);
@@ -189,6 +195,27 @@ TEST_F(UiPainting, FullAtlasStartsOverAndTheFrameIsRepainted) {
     EXPECT_LT(g.size(), 52u) << "more than the whole atlas holds";
     for (const Quad& q : g) EXPECT_GT(inked(painter.atlas(), q), 0) << "no stale glyphs";
     EXPECT_TRUE(LogHas("glyph atlas"));
+}
+
+TEST_F(UiPainting, AFullAtlasGrowsAndItsGlyphsKeepTheirPixels) {
+    Label* label = textLine(80, "abcdefghij");
+    UiPainter painter(512, 256);
+    paint(painter);
+    EXPECT_EQ(painter.atlas().size(), 256);
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    label->setText(alphabet);
+    Frame();
+    const auto grown = glyphs(paint(painter));
+    EXPECT_EQ(painter.atlas().size(), 512) << "52 glyphs of this size need more than 256x256";
+    EXPECT_EQ(painter.atlas().generation(), 0u) << "grown, not started over";
+
+    UiPainter roomy(1024, 1024);  // never grows: what each glyph should sample
+    const auto expected = glyphs(paint(roomy));
+    ASSERT_EQ(grown.size(), alphabet.size());
+    ASSERT_EQ(expected.size(), alphabet.size());
+    for (size_t i = 0; i < grown.size(); ++i)
+        EXPECT_EQ(inked(painter.atlas(), grown[i]), inked(roomy.atlas(), expected[i]))
+            << alphabet[i] << " (placed before the atlas grew: " << (i >= 26) << ")";
 }
 
 }  // namespace

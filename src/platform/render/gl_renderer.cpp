@@ -92,6 +92,7 @@ struct GlRenderer::Impl {
     size_t uiVboCapacity = 0, uiIboCapacity = 0;
     UiPainter painter;
     GLuint atlasTexture = 0;
+    int atlasTextureSize = 0;  // the atlas grows; the texture follows at the next UI draw
 
     // Made when a frame first needs them: the scene's own framebuffers (none when it is drawn
     // straight into the target), the blur's, and the offscreen target of screenshots.
@@ -259,18 +260,13 @@ void GlRenderer::Impl::buildMeshes() {
                           reinterpret_cast<void*>(offsetof(UiVertex, extra)));
     glBindVertexArray(0);
 
-    // The glyph atlas: one channel of coverage, empty until text is drawn.
-    const GlyphAtlas& atlas = painter.atlas();
+    // The glyph atlas: one channel of coverage, filled when text is first drawn.
     glGenTextures(1, &atlasTexture);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    painter.atlas().MarkUploaded();
 }
 
 GridMesh& GlRenderer::Impl::grid(int cells) {
@@ -599,9 +595,14 @@ void GlRenderer::Impl::drawUi() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     GlyphAtlas& atlas = painter.atlas();
-    if (atlas.dirtyFirstRow() <= atlas.dirtyLastRow()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlasTextureSize != atlas.size()) {
+        atlasTextureSize = atlas.size();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.pixels().data());
+        atlas.MarkUploaded();
+    } else if (atlas.dirtyFirstRow() <= atlas.dirtyLastRow()) {
         const int first = atlas.dirtyFirstRow();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.size(), atlas.dirtyLastRow() - first + 1,
                         GL_RED, GL_UNSIGNED_BYTE,
                         &atlas.pixels()[static_cast<size_t>(first) * atlas.size()]);

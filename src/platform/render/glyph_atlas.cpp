@@ -20,12 +20,31 @@ size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-GlyphAtlas::GlyphAtlas(int size)
-    : size_(std::max(16, size)), pixels_(static_cast<size_t>(size_) * size_, 0) {}
+GlyphAtlas::GlyphAtlas(int maxSize, int startSize)
+    : maxSize_(std::max(16, maxSize)),
+      size_(std::clamp(startSize, 16, maxSize_)),
+      pixels_(static_cast<size_t>(size_) * size_, 0) {}
 
 void GlyphAtlas::MarkUploaded() {
     dirtyFirst_ = size_;
     dirtyLast_ = -1;
+}
+
+void GlyphAtlas::grow() {
+    const int old = size_;
+    size_ = std::min(size_ * 2, maxSize_);
+    std::vector<uint8_t> bigger(static_cast<size_t>(size_) * size_, 0);
+    for (int row = 0; row < old; ++row)
+        std::memcpy(&bigger[static_cast<size_t>(row) * size_],
+                    &pixels_[static_cast<size_t>(row) * old], static_cast<size_t>(old));
+    pixels_ = std::move(bigger);
+    const float scale = static_cast<float>(old) / static_cast<float>(size_);
+    for (auto& [key, g] : glyphs_) {
+        g.uvTopLeft *= scale;
+        g.uvBottomRight *= scale;
+    }
+    dirtyFirst_ = 0;
+    dirtyLast_ = size_ - 1;
 }
 
 void GlyphAtlas::restart() {
@@ -67,7 +86,12 @@ const AtlasGlyph* GlyphAtlas::Find(const Font& font, int glyph, float pixelSize)
         return nullptr;
     }
     int x = 0, y = 0;
-    if (!place(bitmap.width, bitmap.height, x, y)) {
+    bool placed = place(bitmap.width, bitmap.height, x, y);
+    while (!placed && size_ < maxSize_) {
+        grow();
+        placed = place(bitmap.width, bitmap.height, x, y);
+    }
+    if (!placed) {
         if (!restartAllowed_) {
             ++dropped_;
             return nullptr;

@@ -1,7 +1,9 @@
 // The glyph atlas of UI text: one square coverage picture (one byte a pixel) holding every glyph
 // drawn recently, each rasterised once per font and pixel size, packed in shelves. The renderer
-// uploads the rows that changed. When a glyph does not fit, the atlas starts over empty and says
-// so (`generation()` goes up), so a painter can redo the frame with only the glyphs it needs.
+// uploads the rows that changed. It starts small; when a glyph does not fit it doubles its side
+// (keeping what it holds, so only the glyphs' texture coordinates change) up to its largest
+// size, and there starts over empty and says so (`generation()` goes up). Either way a painter
+// redoes the frame, with only the glyphs it needs after a restart.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +27,19 @@ class GlyphAtlas {
     // Larger glyphs are rasterised at this size and stretched.
     static constexpr int kMaxPixelSize = 160;
 
-    explicit GlyphAtlas(int size = 1024);
+    static constexpr int kStartSize = 256;
+
+    explicit GlyphAtlas(int maxSize = 1024, int startSize = kStartSize);
 
     // The glyph at `pixelSize` (rounded to whole pixels, at least 1), placed on first use; none
-    // for a glyph without pixels (a space), or one that does not fit while restarts are off
-    // or even in an empty atlas.
+    // for a glyph without pixels (a space), or one that does not fit in the largest atlas while
+    // restarts are off, or even in an empty one.
     const AtlasGlyph* Find(const Font& font, int glyph, float pixelSize);
     // Whether a glyph that does not fit may empty the atlas (on by default).
     void setRestartAllowed(bool allowed) { restartAllowed_ = allowed; }
 
-    int size() const { return size_; }
+    int size() const { return size_; }  // grows; pixels() holds size() * size() bytes
+    int maxSize() const { return maxSize_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // Rows written since the last MarkUploaded (empty when first > last).
     int dirtyFirstRow() const { return dirtyFirst_; }
@@ -57,8 +62,10 @@ class GlyphAtlas {
         size_t operator()(const Key& k) const;
     };
     bool place(int w, int h, int& x, int& y);
+    void grow();
     void restart();
 
+    int maxSize_;
     int size_;
     std::vector<uint8_t> pixels_;
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;

@@ -43,24 +43,31 @@ bool coversScreen(const Rect& clip, const Rect& screen) {
 }  // namespace
 
 void UiPainter::Paint(UiQuads& out) {
-    const uint64_t generation = atlas_.generation();
-    paintAll(out);
-    // The atlas filled up and started over: glyphs placed before that now point at cleared
-    // pixels, so paint once more with only this frame's glyphs in it.
-    if (atlas_.generation() != generation) {
-        out.Clear(out.screen().width, out.screen().height);
-        atlas_.setRestartAllowed(false);
-        const uint64_t dropped = atlas_.dropped();
+    // A glyph that did not fit made the atlas grow or start over: glyphs placed before that
+    // point at moved or cleared pixels, so the frame is painted again, without starting over,
+    // until the atlas holds still (it grows only so far, so this ends).
+    uint64_t droppedBefore = 0;
+    for (int pass = 0;; ++pass) {
+        const uint64_t generation = atlas_.generation();
+        const int size = atlas_.size();
         paintAll(out);
-        atlas_.setRestartAllowed(true);
-        if (atlas_.dropped() != dropped && !saidAtlasFull_) {
-            saidAtlasFull_ = true;
-            Log::Warning(
-                fmt::format("ui: the text on screen needs more than the {0}x{0} glyph "
-                            "atlas; some glyphs are left out",
-                            atlas_.size()));
+        if (atlas_.generation() == generation && atlas_.size() == size) {
+            if (pass > 0 && atlas_.dropped() != droppedBefore && !saidAtlasFull_) {
+                saidAtlasFull_ = true;
+                Log::Warning(
+                    fmt::format("ui: the text on screen needs more than the {0}x{0} glyph "
+                                "atlas; some glyphs are left out",
+                                atlas_.size()));
+            }
+            break;
+        }
+        out.Clear(out.screen().width, out.screen().height);
+        if (pass == 0) {
+            atlas_.setRestartAllowed(false);
+            droppedBefore = atlas_.dropped();
         }
     }
+    atlas_.setRestartAllowed(true);
 }
 
 void UiPainter::paintAll(UiQuads& out) {

@@ -27,7 +27,9 @@ struct UiDrawItem;
 
 class UiPainter {
   public:
-    explicit UiPainter(int atlasSize = 1024) : atlas_(atlasSize) {}
+    // The glyph atlas grows from `atlasStart` to `atlasSize` pixels a side.
+    explicit UiPainter(int atlasSize = 1024, int atlasStart = GlyphAtlas::kStartSize)
+        : atlas_(atlasSize, atlasStart) {}
     // Draws this frame's UI into `out`, which the caller has cleared to the target size.
     void Paint(UiQuads& out);
     GlyphAtlas& atlas() { return atlas_; }
