@@ -113,3 +113,74 @@ TEST_F(VibrationTest, ANewRequestTakesOverFromARunningPattern) {
     EXPECT_FALSE(Vibration::IsVibrating());
     EXPECT_EQ(Vibration::Count(), 2);
 }
+
+namespace {
+// A haptic device that writes down what it is asked to play, and whether it is open.
+struct Rumble {
+    double at;
+    float strength;
+    uint32_t ms;
+};
+std::vector<Rumble> played;
+int opened = 0, open = 0;
+class FakeHaptic : public engine::HapticDevice {
+  public:
+    FakeHaptic() { ++opened, ++open; }
+    ~FakeHaptic() override { --open; }
+    void Rumble(float strength, uint32_t ms) override {
+        played.push_back({engine::Time::time(), strength, ms});
+    }
+};
+std::unique_ptr<engine::HapticDevice> OpenFake() {
+    return std::make_unique<FakeHaptic>();
+}
+
+class HapticVibrationTest : public VibrationTest {
+  protected:
+    void SetUp() override {
+        VibrationTest::SetUp();
+        played.clear();
+        opened = open = 0;
+        Vibration::SetHapticOpener(OpenFake);
+    }
+    void TearDown() override {
+        Vibration::SetHapticOpener(nullptr);
+        VibrationTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(HapticVibrationTest, TheDeviceIsOpenedOnceAndPlaysEachVibrationPartWhenItIsDue) {
+    EXPECT_FALSE(Vibration::HasDevice());  // looked for at the first request, not before
+    const double start = engine::Time::time();
+    Vibration::Vibrate(40, 51);
+    Vibration::VibratePattern({100, 200, 100, 100});
+    Advance(0.5);
+    EXPECT_TRUE(Vibration::HasDevice());
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_NEAR(played[0].at - start, 0.0, 1e-6);
+    EXPECT_FLOAT_EQ(played[0].strength, 0.2f);
+    EXPECT_EQ(played[0].ms, 40u);
+    // The pattern's two vibration parts, at full strength, each when its time comes.
+    EXPECT_NEAR(played[1].at - start, 0.1, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(played[1].ms, 200u);
+    EXPECT_NEAR(played[2].at - start, 0.4, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(played[2].ms, 100u);
+    EXPECT_FLOAT_EQ(played[2].strength, 1.0f);
+}
+
+TEST_F(HapticVibrationTest, ResetAndSwitchingOffCloseTheDevice) {
+    Vibration::Vibrate(10, 50);
+    EXPECT_EQ(open, 1);
+    Vibration::Reset();
+    EXPECT_EQ(open, 0);
+    Vibration::Vibrate(10, 50);  // looked for again after a reset
+    EXPECT_EQ(opened, 2);
+    Vibration::SetDeviceEnabled(false);
+    EXPECT_EQ(open, 0);
+    Vibration::Vibrate(10, 50);
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(Vibration::HasDevice());
+    Vibration::SetDeviceEnabled(true);
+}

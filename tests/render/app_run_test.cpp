@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -108,6 +110,26 @@ TEST_F(AppRun, NoWindowMeansAHeadlessRunInstead) {
         EXPECT_EQ(shell(std::string(env) + " " + talkisle("--frames 5") + redirect()), 0) << err;
         EXPECT_NE(err.find("playing headless instead"), std::string::npos) << env << ": " << err;
     }
+}
+
+TEST_F(AppRun, WithoutTheDisplayModuleAWindowRunPlaysHeadlessAndAScreenshotFails) {
+    if (!testsupport::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    // The binary alone in a folder of its own, without the module that draws.
+    const std::filesystem::path alone = dir.path() / "alone" / "talkisle";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(TALKISLE_BINARY, alone);
+    const std::string run = alone.string() + talkisle("").substr(std::strlen(TALKISLE_BINARY));
+
+    EXPECT_EQ(shell(run + "--frames 5" + redirect()), 0) << err;
+    EXPECT_NE(err.find("cannot load the display module: " +
+                       (alone.parent_path() / "libtalkisle_display.so").string()),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("playing headless instead"), std::string::npos) << err;
+
+    EXPECT_EQ(shell(run + "--screenshot " + (dir.path() / "shot.png").string() + redirect()), 2);
+    EXPECT_NE(err.find("talkisle: cannot load the display module"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/device/log.h"
 #include "platform/device/screen.h"
+#include "platform/device/sdl_backends.h"
 #include "platform/device/sdl_context.h"
 #include "platform/render/png.h"
 #include "platform/time/frame_loop.h"
@@ -81,8 +82,8 @@ class ScreenshotBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateScreenshotBackend(const BackendOptions& options,
-                                                 std::string& error) {
+std::unique_ptr<Backend> CreateSdlScreenshotBackend(const BackendOptions& options,
+                                                    std::string& error) {
     auto b = std::make_unique<ScreenshotBackend>();
     if (!b->open(options, error)) return nullptr;
     return b;

@@ -1,6 +1,5 @@
 #include "platform/device/vibration.h"
 
-#include <SDL.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
@@ -26,12 +25,12 @@ class PatternPlayer : public FrameSystem {
     };
     std::deque<Segment> pending;
     std::vector<Segment> parts;  // every vibration part of the current request
-    SDL_Haptic* device = nullptr;
+    std::unique_ptr<HapticDevice> device;
     bool registered = false;
 
     void Run(Phase) override {
         while (!pending.empty() && pending.front().at <= Time::time() + 1e-9) {
-            if (device) SDL_HapticRumblePlay(device, pending.front().strength, pending.front().ms);
+            if (device) device->Rumble(pending.front().strength, pending.front().ms);
             pending.pop_front();
         }
     }
@@ -57,7 +56,7 @@ struct VibrationState {
     std::vector<Vibration::Request> recent;
     bool deviceEnabled = true;
     bool probed = false;
-    bool sdlInitialised = false;
+    HapticOpener opener = nullptr;
     PatternPlayer player;
 };
 VibrationState& state() {
@@ -66,25 +65,11 @@ VibrationState& state() {
 }
 
 // Opens the first haptic device that can rumble, once.
-SDL_Haptic* device() {
+void OpenDeviceOnce() {
     VibrationState& s = state();
-    if (!s.deviceEnabled) return nullptr;
-    if (s.probed) return s.player.device;
+    if (!s.deviceEnabled || s.probed || !s.opener) return;
     s.probed = true;
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
-    s.sdlInitialised = true;
-    for (int i = 0; i < SDL_NumHaptics(); ++i) {
-        SDL_Haptic* h = SDL_HapticOpen(i);
-        if (!h) continue;
-        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
-            Log::Infof("vibration plays on haptic device \"{}\"",
-                       SDL_HapticName(i) ? SDL_HapticName(i) : "?");
-            s.player.device = h;
-            return h;
-        }
-        SDL_HapticClose(h);
-    }
-    return nullptr;
+    s.player.device = s.opener();
 }
 
 uint32_t clampMs(int64_t ms) {
@@ -112,7 +97,7 @@ void Vibration::Vibrate(int64_t milliseconds, int amplitude) {
     r.milliseconds = milliseconds;
     r.amplitude = amplitude;
     remember(std::move(r));
-    device();
+    OpenDeviceOnce();
     state().player.Start(
         {{Time::time(), clampMs(milliseconds), static_cast<float>(amplitude) / 255.0f}});
 }
@@ -132,7 +117,7 @@ void Vibration::VibratePattern(const std::vector<int64_t>& durations, int repeat
     r.isPattern = true;
     r.pattern = durations;
     remember(std::move(r));
-    device();
+    OpenDeviceOnce();
     std::vector<PatternPlayer::Segment> parts;
     double at = Time::time();
     for (size_t i = 0; i < durations.size(); ++i) {
@@ -167,6 +152,14 @@ bool Vibration::HasDevice() {
     return state().player.device != nullptr;
 }
 
+void Vibration::SetHapticOpener(HapticOpener opener) {
+    VibrationState& s = state();
+    if (opener == s.opener) return;
+    s.player.device.reset();
+    s.probed = false;
+    s.opener = opener;
+}
+
 void Vibration::SetDeviceEnabled(bool enabled) {
     if (!enabled) Reset();
     state().deviceEnabled = enabled;
@@ -177,10 +170,7 @@ void Vibration::Reset() {
     s.count = 0;
     s.recent.clear();
     s.player.Reset();
-    if (s.player.device) SDL_HapticClose(s.player.device);
-    s.player.device = nullptr;
-    if (s.sdlInitialised) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    s.sdlInitialised = false;
+    s.player.device.reset();
     s.probed = false;
 }
 

@@ -1,9 +1,10 @@
 // The vibration service: a vibration of a duration at an amplitude, or a pattern of durations.
 //
 // Requests go out at once; there is no cancel, and, as on a phone, a new request takes over
-// from one still running. When the machine has an SDL haptic device with rumble it plays the
-// request there (patterns segment by segment, paced by game time); otherwise the vibration is
-// only simulated. Either way every request is a trace event, `vibrate` {ms, amplitude} or
+// from one still running. When the display layer has named a way to open a haptic device
+// (a window run: an SDL device with rumble) and the machine has one, the request plays there
+// (patterns segment by segment, paced by game time); otherwise the vibration is only
+// simulated. Either way every request is a trace event, `vibrate` {ms, amplitude} or
 // `pattern` {pattern}, and is kept for tests (Count, Last, Recent).
 //
 // A request the phone would refuse (a duration below 1 ms, an amplitude outside 1..255, an
@@ -13,9 +14,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
+
+// A device that can rumble; closed when destroyed.
+class HapticDevice {
+  public:
+    virtual ~HapticDevice() = default;
+    // Rumbles at `strength` (0..1) for `ms`, taking over from a rumble still running.
+    virtual void Rumble(float strength, uint32_t ms) = 0;
+};
+// Opens the first haptic device that can rumble, or gives null.
+using HapticOpener = std::unique_ptr<HapticDevice> (*)();
 
 class Vibration {
   public:
@@ -45,6 +57,9 @@ class Vibration {
 
     // Off: never look for a haptic device (headless runs and tests may want that).
     static void SetDeviceEnabled(bool enabled);
+    // How a haptic device is found; none (the start) means every vibration is simulated. The
+    // device is looked for at the next request.
+    static void SetHapticOpener(HapticOpener opener);
     // Forgets the requests and closes the device (tests, shutdown).
     static void Reset();
 };

@@ -8,7 +8,9 @@
 #include "platform/device/log.h"
 #include "platform/device/platform_info.h"
 #include "platform/device/screen.h"
+#include "platform/device/sdl_backends.h"
 #include "platform/device/sdl_context.h"
+#include "platform/device/vibration.h"
 #include "platform/input/pointer.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/text_input.h"
@@ -257,9 +259,11 @@ class WindowBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+std::unique_ptr<Backend> CreateSdlWindowBackend(const BackendOptions& options, std::string& error) {
     auto b = std::make_unique<WindowBackend>();
     if (!b->open(options, error)) return nullptr;
+    // A window run is played by someone at the machine: a game pad there may rumble.
+    Vibration::SetHapticOpener(OpenSdlHaptic);
     return b;
 }
 
