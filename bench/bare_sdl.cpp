@@ -4,11 +4,13 @@
 // for; none with TALKISLE_UNCAPPED=1), and only clears and swaps it. bench/window_bench.sh and
 // bench/window_memory.sh run it beside the game.
 //
+// --depth BITS asks for another depth buffer (0: none) to show what the window's costs.
 // --triangle also builds the smallest shader program and draws one triangle a frame: not a
 // floor for any goal, but it shows what drawing anything at all costs on the machine's GL
 // (on Mesa's software rasterisers, the shader compiler's and the code generator's first use).
 //
-//   bare_sdl [--window WxH] [--frames N] [--triangle]    (defaults 540x960, 600 frames)
+//   bare_sdl [--window WxH] [--frames N] [--depth BITS] [--triangle]
+//            (defaults 540x960, 600 frames, 24 bits)
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
@@ -53,6 +55,7 @@ GLuint triangleProgram() {
 int main(int argc, char** argv) {
     int width = 540, height = 960;
     long frames = 600;
+    int depth = 24;
     bool triangle = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--triangle") == 0) {
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
             frames = std::strtol(argv[++i], nullptr, 10);
             continue;
         }
+        if (i + 1 < argc && std::strcmp(argv[i], "--depth") == 0) {
+            depth = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+            continue;
+        }
         std::fprintf(stderr, "bare_sdl: unknown argument %s\n", argv[i]);
         return 2;
     }
@@ -79,7 +86,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
