@@ -6,11 +6,13 @@
 #   one triangle  the same, plus the smallest shader program drawing one triangle: what drawing
 #                 anything at all costs on this machine's GL
 #
-# First frame (median of 5 runs that end after one frame, vsync and pacing off): the time from the
-# GL context being current to the first swap returning, split into shader compile and link,
-# texture and buffer upload, draws, the first swap, and the CPU work outside those calls
-# (before the first frame: the renderer's own set-up and the boot scene's load; in it: the
-# frame's update, layout and glyphs). The game draws the shipped boot scene.
+# First frame (median of 5 runs that end after one frame, vsync and pacing off): the start-up
+# until the GL context is asked for (from the shim's start, once the dynamic loader has mapped
+# the libraries), the context's creation, then the time from the context being current to the
+# first swap returning, split into shader compile and link, texture and buffer upload, draws,
+# the first swap, and the CPU work outside those calls (before the first frame: the renderer's
+# own set-up and the boot scene's load; in it: the frame's update, layout and glyphs). The game
+# draws the shipped boot scene.
 #
 # Memory (one run of 600 frames of autoplay with seed 3, as bench/window_memory.sh): the growth
 # of resident memory inside each kind of GL call.
@@ -38,26 +40,19 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cc -O2 -shared -fPIC -o "$scratch/gl_probe.so" bench/probe/gl_probe.c -ldl
 
-export TALKISLE_UNCAPPED=1
+export TALKISLE_UNCAPPED=1 GL_PROBE_SO="$scratch/gl_probe.so"
 probe() {  # probe OUT COMMAND...: runs COMMAND under the shim, its table to OUT
   local out=$1; shift
-  LD_PRELOAD="$scratch/gl_probe.so" GL_PROBE_OUT="$out" "$@" >/dev/null 2>&1
+  LD_PRELOAD="$GL_PROBE_SO" GL_PROBE_OUT="$out" "$@" >/dev/null 2>&1
 }
 game_args=(--window 540x960 --prefs "$scratch/prefs.json" --analytics "$scratch/analytics.jsonl")
-for i in $(seq "$runs"); do
-  probe "$scratch/first-bare-$i" "$bare" --window 540x960 --frames 1
-  probe "$scratch/first-triangle-$i" "$bare" --window 540x960 --frames 1 --triangle
-  rm -f "$scratch/prefs.json"
-  probe "$scratch/first-game-$i" "$game" "${game_args[@]}" --frames 1
-done
-rm -f "$scratch/prefs.json"
 probe "$scratch/memory-game" "$game" "${game_args[@]}" --frames "$frames" --autoplay --seed 3
 probe "$scratch/memory-bare" "$bare" --window 540x960 --frames "$frames"
 probe "$scratch/memory-triangle" "$bare" --window 540x960 --frames "$frames" --triangle
 
-python3 - "$scratch" "$runs" "$frames" <<'PY'
-import re, statistics, sys
-scratch, runs, frames = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+python3 - "$scratch" "$runs" "$frames" "$game" "$bare" <<'PY'
+import os, re, statistics, subprocess, sys, time
+scratch, runs, frames, game, bare = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 
 def summary(path):
     for line in open(path):
@@ -65,18 +60,47 @@ def summary(path):
             return {k: float(v) for k, v in re.findall(r"(\w+)=([\d.]+)", line)}
     sys.exit(f"window_breakdown: no summary in {path}")
 
-parts = [("compile", "shader compile and link"), ("upload", "texture and buffer upload"),
+commands = {
+    "bare": [bare, "--window", "540x960", "--frames", "1"],
+    "triangle": [bare, "--window", "540x960", "--frames", "1", "--triangle"],
+    "game": [game, "--window", "540x960", "--frames", "1", "--prefs", f"{scratch}/first.json",
+             "--analytics", f"{scratch}/analytics.jsonl"],
+}
+
+def first_frame(name, i):
+    # One run under the shim; "spawn" is the process start to the first frame presented.
+    out = f"{scratch}/first-{name}-{i}"
+    if name == "game" and os.path.exists(f"{scratch}/first.json"):
+        os.remove(f"{scratch}/first.json")  # a first start every time
+    env = dict(os.environ, LD_PRELOAD=os.environ["GL_PROBE_SO"], GL_PROBE_OUT=out)
+    spawned = time.clock_gettime(time.CLOCK_MONOTONIC) * 1e3
+    subprocess.run(commands[name], env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    s = summary(out)
+    s["spawn"] = s["presented"] - spawned
+    return s
+
+names = ("bare", "triangle", "game")
+samples = {n: [] for n in names}
+for i in range(runs):
+    for n in names:  # in turn, so a change in the machine's load touches all three alike
+        samples[n].append(first_frame(n, i))
+parts = [("spawn", "process start to the first frame presented"),
+         ("before", "start-up until the GL context is asked for"),
+         ("context", "GL context creation"),
+         ("compile", "shader compile and link"), ("upload", "texture and buffer upload"),
          ("draw", "draws"), ("swap", "first swap"),
          ("setup", "CPU before the first frame (set-up, scene load)"),
          ("frame", "CPU in the first frame (update, layout, glyphs)"),
          ("total", "context current to first swap returned")]
-names = ("bare", "triangle", "game")
-med = {n: {k: statistics.median(summary(f"{scratch}/first-{n}-{i}")[k] for i in range(1, runs + 1))
-           for k, _ in parts} for n in names}
-print(f"first frame, ms, median of {runs} runs      bare SDL   one triangle       game")
+med = {n: {k: statistics.median(s[k] for s in samples[n]) for k, _ in parts} for n in names}
+print(f"first frame, ms, median of {runs} runs                bare SDL   one triangle       game")
 for key, label in parts:
+    if key == "compile":
+        print("  then, from the context being current:")
     print(f"  {label:48} {med['bare'][key]:7.2f} {med['triangle'][key]:12.2f} {med['game'][key]:10.2f}")
-print(f"  game less one triangle: {med['game']['total'] - med['triangle']['total']:.2f} ms")
+print(f"  game less one triangle, context to first swap: "
+      f"{med['game']['total'] - med['triangle']['total']:.2f} ms")
 
 print(f"\nresident memory, {frames} frames (game: autoplay, seed 3)")
 peaks = {n: summary(f"{scratch}/memory-{n}")["peak"] for n in names}

@@ -42,6 +42,13 @@ static GLuint current;
 static int firstFrameDone;
 static double contextReadyMs = -1.0, firstSwapEndMs = -1.0, firstPollMs = -1.0;
 static double msInCallsAtFirstPoll;
+static double loadedMs = -1.0, contextAskedMs = -1.0;  // the shim loaded; the context asked for
+
+__attribute__((constructor)) static void loaded(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    loadedMs = (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
 static long pageKb;
 static long highest;  // the highest resident memory seen at a wrapped call
 static long rssBeforeContext, rssAfterContext, rssAfterFirstSwap, rssAtLastSwap;
@@ -240,6 +247,7 @@ void* SDL_GL_CreateContext(void* window) {
     NEXT(SDL_GL_CreateContext);
     struct Span t = begin();
     if (!rssBeforeContext) rssBeforeContext = t.rss;
+    if (contextAskedMs < 0.0) contextAskedMs = t.t;
     void* c = next(window);
     end("SDL context creation", t);
     if (!rssAfterContext) rssAfterContext = rssKb();
@@ -310,7 +318,8 @@ __attribute__((destructor)) static void report(void) {
                     firstSwapEndMs - firstPollMs - (inCalls - msInCallsAtFirstPoll));
     }
     if (firstSwapEndMs >= 0.0) {
-        // One line for scripts: the first frame's time by kind of work, then memory.
+        // One line for scripts: the first frame's time by kind of work, when it was presented
+        // (CLOCK_MONOTONIC, ms), then memory.
         double compile = 0, upload = 0, draw = 0, swap = 0;
         for (int i = 0; i < kindCount; ++i) {
             const char* n = kinds[i].name;
@@ -330,8 +339,9 @@ __attribute__((destructor)) static void report(void) {
                                  : total - inCalls;
         fprintf(out,
                 "summary total=%.3f compile=%.3f upload=%.3f draw=%.3f swap=%.3f setup=%.3f "
-                "frame=%.3f peak=%ld\n",
-                total, compile, upload, draw, swap, setup, total - inCalls - setup, hwm);
+                "frame=%.3f before=%.3f context=%.3f presented=%.3f peak=%ld\n",
+                total, compile, upload, draw, swap, setup, total - inCalls - setup,
+                contextAskedMs - loadedMs, contextReadyMs - contextAskedMs, firstSwapEndMs, hwm);
     }
     if (out != stderr) fclose(out);
 }
