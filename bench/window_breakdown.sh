@@ -12,7 +12,8 @@
 # first swap returning, split into shader compile and link, texture and buffer upload, draws,
 # the first swap, and the CPU work outside those calls (before the first frame: the renderer's
 # own set-up and the boot scene's load; in it: the frame's update, layout and glyphs). The game
-# draws the shipped boot scene.
+# runs twice: with the shipped assets (the boot scene: text on a plain background) and with
+# bench/window_scene (the island of bench/window_bench.sh, every 3D program in the first frame).
 #
 # Memory (one run of 600 frames of autoplay with seed 3, as bench/window_memory.sh): the growth
 # of resident memory inside each kind of GL call.
@@ -66,11 +67,12 @@ commands = {
     "game": [game, "--window", "540x960", "--frames", "1", "--prefs", f"{scratch}/first.json",
              "--analytics", f"{scratch}/analytics.jsonl"],
 }
+commands["island"] = commands["game"] + ["--data", "bench/window_scene"]
 
 def first_frame(name, i):
     # One run under the shim; "spawn" is the process start to the first frame presented.
     out = f"{scratch}/first-{name}-{i}"
-    if name == "game" and os.path.exists(f"{scratch}/first.json"):
+    if name in ("game", "island") and os.path.exists(f"{scratch}/first.json"):
         os.remove(f"{scratch}/first.json")  # a first start every time
     env = dict(os.environ, LD_PRELOAD=os.environ["GL_PROBE_SO"], GL_PROBE_OUT=out)
     spawned = time.clock_gettime(time.CLOCK_MONOTONIC) * 1e3
@@ -80,7 +82,7 @@ def first_frame(name, i):
     s["spawn"] = s["presented"] - spawned
     return s
 
-names = ("bare", "triangle", "game")
+names = ("bare", "triangle", "game", "island")
 samples = {n: [] for n in names}
 for i in range(runs):
     for n in names:  # in turn, so a change in the machine's load touches all three alike
@@ -94,16 +96,18 @@ parts = [("spawn", "process start to the first frame presented"),
          ("frame", "CPU in the first frame (update, layout, glyphs)"),
          ("total", "context current to first swap returned")]
 med = {n: {k: statistics.median(s[k] for s in samples[n]) for k, _ in parts} for n in names}
-print(f"first frame, ms, median of {runs} runs                bare SDL   one triangle       game")
+print(f"first frame, ms, median of {runs} runs".ljust(50)
+      + "bare SDL  one triangle  game, boot  game, island")
 for key, label in parts:
     if key == "compile":
         print("  then, from the context being current:")
-    print(f"  {label:48} {med['bare'][key]:7.2f} {med['triangle'][key]:12.2f} {med['game'][key]:10.2f}")
-print(f"  game less one triangle, context to first swap: "
-      f"{med['game']['total'] - med['triangle']['total']:.2f} ms")
+    print(f"  {label:48}" + "".join(f"{med[n][key]:{w}.2f}" for n, w in zip(names, (8, 14, 12, 14))))
+for n in ("game", "island"):
+    print(f"  {'game, ' + ('boot' if n == 'game' else 'island')} less one triangle, context to "
+          f"first swap: {med[n]['total'] - med['triangle']['total']:.2f} ms")
 
 print(f"\nresident memory, {frames} frames (game: autoplay, seed 3)")
-peaks = {n: summary(f"{scratch}/memory-{n}")["peak"] for n in names}
+peaks = {n: summary(f"{scratch}/memory-{n}")["peak"] for n in ("bare", "triangle", "game")}
 print(f"  peak: bare SDL {peaks['bare'] / 1024:.1f} MB, one triangle {peaks['triangle'] / 1024:.1f} MB,"
       f" game {peaks['game'] / 1024:.1f} MB")
 print(f"  game less bare SDL {(peaks['game'] - peaks['bare']) / 1024:.1f} MB, "
