@@ -122,10 +122,27 @@ static void endDraw(struct Span s) {
     end(name, s);
 }
 
-// The wrapped library's own entry point of the function this is called in.
+// The wrapped library's own entry point of `name`: the next definition after this shim, or,
+// when GL and SDL were loaded by a module opened with RTLD_LOCAL (the game's display module),
+// the definition in those libraries themselves.
+static void* nextSymbol(const char* name) {
+    void* p = dlsym(RTLD_NEXT, name);
+    static const char* const libraries[] = {"libGL.so.1", "libOpenGL.so.0", "libSDL2-2.0.so.0"};
+    for (size_t i = 0; !p && i < sizeof libraries / sizeof libraries[0]; ++i) {
+        void* lib = dlopen(libraries[i], RTLD_LAZY | RTLD_NOLOAD);
+        if (lib) p = dlsym(lib, name);
+    }
+    if (!p) {
+        fprintf(stderr, "gl_probe: no %s to wrap\n", name);
+        abort();
+    }
+    return p;
+}
+
+// The wrapped entry point of the function this is called in.
 #define NEXT(fn)                 \
     static __typeof__(fn)* next; \
-    if (!next) next = (__typeof__(fn)*)dlsym(RTLD_NEXT, #fn);
+    if (!next) next = (__typeof__(fn)*)nextSymbol(#fn);
 
 void glCompileShader(GLuint s) {
     NEXT(glCompileShader);
