@@ -11,9 +11,8 @@
 #   bench/window_bench.sh [--game] [--frames N] [--window WxH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+. bench/window_common.sh
+needs_display "$@"
 frames=600 window=540x960 data=bench/window_scene
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -24,10 +23,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-game=build/talkisle bare=build/bench/bare_sdl
-for exe in "$game" "$bare"; do
-  [ -x "$exe" ] || { echo "window_bench: $exe not built (cmake --build build)" >&2; exit 2; }
-done
+needs_programs window_bench
 prefs=$(mktemp)
 trap 'rm -f "$prefs"' EXIT
 

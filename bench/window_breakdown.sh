@@ -21,9 +21,8 @@
 #   bench/window_breakdown.sh [--runs N] [--frames N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+. bench/window_common.sh
+needs_display "$@"
 runs=5 frames=600
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -33,10 +32,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-game=build/talkisle bare=build/bench/bare_sdl
-for exe in "$game" "$bare"; do
-  [ -x "$exe" ] || { echo "window_breakdown: $exe not built (cmake --build build)" >&2; exit 2; }
-done
+needs_programs window_breakdown
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cc -O2 -shared -fPIC -o "$scratch/gl_probe.so" bench/probe/gl_probe.c -ldl

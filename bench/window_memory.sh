@@ -7,15 +7,11 @@
 #   bench/window_memory.sh [--frames N]     (default 1800 frames: 30 s of autoplay)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+. bench/window_common.sh
+needs_display "$@"
 frames=1800
 [ "${1:-}" = "--frames" ] && frames=$2
-game=build/talkisle bare=build/bench/bare_sdl
-for exe in "$game" "$bare"; do
-  [ -x "$exe" ] || { echo "window_memory: $exe not built (cmake --build build)" >&2; exit 2; }
-done
+needs_programs window_memory
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
