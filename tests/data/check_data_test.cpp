@@ -92,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "index,Q1,Q2,Q3\n0,0,0,0\n1,2,2,2\n2,0,0,0\n", 1,
                    "error: Data/interview - dAnswer.csv: row 2 (line 4), column \"A1\": answer "
                    "line 3 has no row in Data/interview - dQuestion.csv (3 rows)"},
+        BrokenCase{"UnusedRowsAreSkipped", "dQuestion",
+                   "index,Q1,Q2,Q3\n0,-1,-1,-1\n1,2,2,2\n2,-1,-1,-1\n3,0,2,0\n", 0, ""},
+        BrokenCase{"UnusedRowTheGameReads", "dAnswer",
+                   "index,A1,A2,A3\n0,1,1,1\n1,-1,-1,-1\n2,-1,-1,-1\n", 1,
+                   "error: Data/interview - dQuestion.csv: row 1 (line 3), column \"Q1\": player "
+                   "line 2 needs its row in Data/interview - dAnswer.csv, which is marked unused"},
+        BrokenCase{"PartlyUnusedRowIsNoUnusedRow", "dQuestion",
+                   "index,Q1,Q2,Q3\n0,-1,-1,0\n1,2,2,2\n2,0,0,0\n3,0,2,0\n", 1,
+                   "error: Data/interview - dQuestion.csv: row 0 (line 2), column \"Q1\": say id "
+                   "-1 is not a row of the say table (4 rows)"},
         BrokenCase{"EmptyJobTable", "dJob", "index,talk\n", 1,
                    "error: Data/interview - dJob.csv: no data rows (the game needs at least one)"},
         BrokenCase{"MissingFile", "dJob", nullptr, 1,

@@ -42,6 +42,9 @@ struct TableColumns {
     std::vector<const char*> texts;    // text columns
 };
 
+// The id that marks a row of the answer or question table unused (all three ids).
+constexpr int32_t kUnusedId = -1;
+
 // In the game's load order.
 enum Table { kSay, kQuestion, kAnswer, kJob, kGreeting, kTableCount };
 const std::array<TableColumns, kTableCount> kTableColumns = {{
@@ -164,23 +167,43 @@ class Checker {
     }
 
     // Each say id of `column` in table `which` must be a say row and, when `needs` is given,
-    // have a row in that table too.
+    // have a row in that table too, one that is not marked unused.
     void CheckIds(Table which, const char* column, Table needs, const char* role) {
         const RecordedTable& t = t_[which];
         const RecordedTable& say = t_[kSay];
+        const RecordedTable& target = t_[needs];
         for (size_t r = 0; r < t.rows.size(); ++r) {
             if (!t.rows[r].cells.contains(column)) continue;  // reported already
+            if (IsUnusedRow(which, r)) continue;
             const int32_t id = Value(t, r, column);
             if (!Within(id, say)) {
                 Error(t, At(t, r, column),
                       fmt::format("say id {} is not a row of the say table ({} rows)", id,
                                   say.rows.size()));
-            } else if (t_[needs].found && !Within(id, t_[needs])) {
+            } else if (target.found && !Within(id, target)) {
                 Error(t, At(t, r, column),
-                      fmt::format("{} {} has no row in {} ({} rows)", role, id, t_[needs].name,
-                                  t_[needs].rows.size()));
+                      fmt::format("{} {} has no row in {} ({} rows)", role, id, target.name,
+                                  target.rows.size()));
+            } else if (target.found && IsUnusedRow(needs, static_cast<size_t>(id))) {
+                Error(t, At(t, r, column),
+                      fmt::format("{} {} needs its row in {}, which is marked unused", role, id,
+                                  target.name));
             }
         }
+    }
+
+    // A row of the answer or question table whose three ids are all -1: it only keeps the
+    // rows after it in place, and the game must never read it.
+    bool IsUnusedRow(Table which, size_t row) const {
+        if (which != kAnswer && which != kQuestion) return false;
+        const GCSVParser::RowMap& cells = t_[which].rows[row].cells;
+        for (const char* column : kTableColumns[which].numbers) {
+            if (std::string_view(column) == "index") continue;
+            int32_t id = 0;
+            auto cell = cells.find(column);
+            if (!cell || !GValueParse::TryIntParse(*cell, id) || id != kUnusedId) return false;
+        }
+        return true;
     }
 
     void CheckLinks() {

@@ -9,7 +9,8 @@
 // Errors: a missing file, a column missing or named twice, a numeric cell that is missing or
 // not a whole number (the game would read 0), a say id outside the say table, a player line
 // (greeting or follow-up) without an answer row, an answer line without a question row, an
-// empty job or greeting table. Warnings: lines no greeting leads to, empty texts, texts too
+// empty job or greeting table, a row marked unused (ids -1, -1, -1) that the game would read.
+// Warnings: lines no greeting leads to, empty texts, texts too
 // long for a speech bubble.
 #pragma once
 
