@@ -37,3 +37,22 @@ clean:
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Browser build: the page's server, the browser test and benchmarks. They need the browser
+# group of scripts/install-deps.sh and the node packages of web/test/package-lock.json.
+.PHONY: web-deps serve-web test-web bench-web
+PORT ?= 8080
+
+web-deps:
+	@bash scripts/install-deps.sh --web
+	@cd web/test && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --silent; }
+
+serve-web: web web-deps
+	@node web/serve.mjs build-web --port $(PORT)
+
+test-web: build web web-deps
+	@if $(MAKE) -n test-web-units >/dev/null 2>&1; then $(MAKE) --no-print-directory test-web-units; fi
+	@node web/test/browser_test.mjs --build build-web --desktop build/talkisle
+
+bench-web: build web web-deps
+	@bash bench/web/run.sh

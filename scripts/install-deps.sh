@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Talk Isle needs to build, test, run and benchmark.
 # Safe to run again: it only installs what is missing.
+# `install-deps.sh --web` also installs the browser build's and browser tests' group.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,15 @@ PACKAGES=(
   xvfb xauth
   python3 valgrind hyperfine
 )
+
+# Browser tests: the wasm toolchain, node and npm for the page's tools, and headless Chromium.
+# `make run` and `make test` do not need these; `make web` and `make test-web` do.
+WEB_PACKAGES=(emscripten node-acorn binaryen nodejs chromium)
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+  # Some nodejs builds bring their own npm; Debian's comes as a package of its own.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
