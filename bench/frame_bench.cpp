@@ -30,8 +30,8 @@
 #include "platform/device/stored_settings.h"
 #include "platform/services/analytics.h"
 #include "platform/time/frame_loop.h"
-#include "world/game_manager.h"
-#include "world/level.h"
+#include "game/game_manager.h"
+#include "game/level.h"
 
 // ---- Counting every heap allocation of the process ----
 

@@ -9,8 +9,8 @@
 #include "app/run_limits.h"
 #include "app/session.h"
 #include "platform/device/backend.h"
-#include "world/game_manager.h"
-#include "world/level.h"
+#include "game/game_manager.h"
+#include "game/level.h"
 
 namespace talkisle::app {
 

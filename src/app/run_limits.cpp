@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/tq_config.h"
+#include "core/tq_config.h"
 #include "platform/device/stored_settings.h"
 #include "platform/time/clock.h"
 

@@ -1,11 +1,23 @@
 #include "core/g_pool_manager.h"
 
+#include <utility>
+
 #include "core/g_pool_res_id.h"
 #include "platform/assets/component_registry.h"
 #include "platform/scene/scene.h"
-#include "shell/loading.h"
 
 TALKISLE_COMPONENT(GPoolManager);
+
+namespace {
+std::function<void()>& preloadHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+std::function<void()> GPoolManager::SetPreloadHook(std::function<void()> hook) {
+    return std::exchange(preloadHook(), std::move(hook));
+}
 
 engine::SceneObject* GPoolManager::Add(const std::string& strResID, engine::SceneObject* tmParent,
                                        bool show) {
@@ -38,8 +50,5 @@ engine::Sequence GPoolManager::OnPreloading(GPool* pool, std::string strResID, i
         pool->PreLoad(strResID, &object());
         co_await engine::NextFrame();
     }
-    if (fromLoading) {
-        if (Loading* loading = engine::SceneManager::FindComponent<Loading>())
-            loading->prelaodCnt(loading->prelaodCnt() + 1);
-    }
+    if (fromLoading && preloadHook()) preloadHook()();
 }

@@ -1,11 +1,13 @@
 // One object pool per template key, with the parked objects kept under the manager's own
 // object (which survives scene loads, and so do they). A pool can be filled ahead, one copy
-// per frame, and the end of such a preload reported to the boot screen.
+// per frame, and the end of such a preload reported to whoever installed the preload hook
+// (the boot screen counts them).
 //
 //   SceneObject* car = GPoolManager::Inst()->Add("Vehicle/Vehicle 3", parent, true);
 //   GPoolManager::Inst()->Delete(car);   // parked until the next Add of its key
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -18,12 +20,16 @@ class GPoolManager : public GSingletonMono<GPoolManager> {
     // Add of the key's pool, which is created on first use.
     engine::SceneObject* Add(const std::string& strResID, engine::SceneObject* tmParent, bool show);
     // Copies `nCount` objects of the template into its pool, one per frame, starting now; with
-    // `fromLoading` the boot screen's preload count goes up by one when the copies are done
-    // (at once for a count of 0 or less).
+    // `fromLoading` the preload hook is called when the copies are done (at once for a count
+    // of 0 or less).
     void PreLoad(const std::string& strResID, int nCount, bool fromLoading);
     // Parks `go` in the pool of the key its GPoolResID names, under this manager's object.
     // An object without a marker, or with a key that has no pool, stays as it is.
     void Delete(engine::SceneObject* go);
+
+    // Installs what a preload made `fromLoading` calls when it is done, and returns the hook it
+    // replaces; with none installed nothing is told.
+    static std::function<void()> SetPreloadHook(std::function<void()> hook);
 
     // The pool of a key, or nothing before its first use.
     GPool* FindPool(const std::string& strResID);

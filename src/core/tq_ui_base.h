@@ -15,6 +15,7 @@
 // objects in `m_listHide` are hidden; they are shown again when it goes away.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@
 #include "platform/scene/scene_object.h"
 
 namespace tq_ui {
-// Switches the UI blur camera off through the UI root (defined with the UI root, so this
-// header does not pull in the UI root and the cameras).
+// Installs what closing a window does to the UI blur (the UI root switches its blur camera
+// off) and returns the hook it replaces; with none installed closing leaves the blur alone.
+std::function<void()> SetBlurOffHook(std::function<void()> hook);
+// Calls the installed blur-off hook, if any.
 void SwitchBlurOff();
 // Copies the window template `key` under `parent` and returns the copy, or nothing (with one
 // log line naming the key) when no template has that key.

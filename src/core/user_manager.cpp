@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/tq_config.h"
+#include "core/tq_config.h"
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
 #include "platform/device/stored_settings.h"

@@ -1,5 +1,6 @@
 #include "shell/loading.h"
 
+#include "core/g_pool_manager.h"
 #include "data/csv_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
@@ -7,6 +8,7 @@
 #include "platform/device/log.h"
 #include "platform/device/platform_info.h"
 #include "platform/scene/math.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
@@ -22,6 +24,15 @@ namespace {
 constexpr float kSceneReady = 0.9f;
 constexpr float kTablesTarget = 0.2f;
 constexpr float kGateTarget = 0.4f;
+
+// Each preload the boot screen asked the pools for counts towards its preload total.
+[[maybe_unused]] const bool preloadHookInstalled = [] {
+    GPoolManager::SetPreloadHook([] {
+        if (Loading* loading = engine::SceneManager::FindComponent<Loading>())
+            loading->prelaodCnt(loading->prelaodCnt() + 1);
+    });
+    return true;
+}();
 }  // namespace
 
 void Loading::LoadFields(engine::Fields& fields) {

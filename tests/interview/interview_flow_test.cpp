@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "data/tq_config.h"
+#include "core/tq_config.h"
 #include "interview_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/camera/camera.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "data/tq_config.h"
+#include "core/tq_config.h"
 #include "interview_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/device/random.h"

@@ -1,5 +1,5 @@
 // The debug panel over a real level: each control tapped on screen, and what it changes.
-#include "shell/cheat.h"
+#include "game/cheat.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "core/user_manager.h"
 #include "data/csv_manager.h"
-#include "interview/npc_like.h"
+#include "game/npc_like.h"
 #include "platform/assets/template_store.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"

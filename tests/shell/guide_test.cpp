@@ -1,6 +1,6 @@
 // The level guide in the in-game scene: opened once per level that has one, closed by the
 // next touch in touch steering, left open by touches in joystick steering.
-#include "shell/guide.h"
+#include "game/guide.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/input/pointer.h"
 #include "shell/ui_root_fixture.h"
 #include "world/input_manager.h"
-#include "world/player.h"
+#include "game/player.h"
 
 using namespace engine;
 

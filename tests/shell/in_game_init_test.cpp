@@ -1,6 +1,6 @@
 // The in-game start: the profile first, then the managers switched on in their fixed order,
 // then the likes counter.
-#include "shell/in_game_init.h"
+#include "game/in_game_init.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "core/user_manager.h"
-#include "interview/my_likes.h"
+#include "game/my_likes.h"
 #include "platform/assets/template_store.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
 #include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene.h"
 #include "services/ad_manager.h"
-#include "shell/ui_manager.h"
+#include "game/ui_manager.h"
 #include "test_support/engine_fixture.h"
-#include "world/game_manager.h"
+#include "game/game_manager.h"
 #include "world/input_manager.h"
 
 using namespace engine;

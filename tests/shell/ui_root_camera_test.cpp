@@ -9,7 +9,7 @@
 #include "platform/device/log.h"
 #include "platform/ui/rect_transform.h"
 #include "ui_root_fixture.h"
-#include "world/player.h"
+#include "game/player.h"
 
 using namespace engine;
 

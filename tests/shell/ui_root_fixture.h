@@ -13,10 +13,10 @@
 #include "platform/device/trace.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/image.h"
-#include "shell/screen_transition.h"
-#include "shell/ui_manager.h"
+#include "game/screen_transition.h"
+#include "game/ui_manager.h"
 #include "test_support/engine_fixture.h"
-#include "world/game_manager.h"
+#include "game/game_manager.h"
 
 class UiRootFixture : public EngineFixture {
   protected:

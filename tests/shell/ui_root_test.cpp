@@ -6,9 +6,9 @@
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
-#include "shell/guide.h"
+#include "game/guide.h"
 #include "ui_root_fixture.h"
-#include "world/player.h"
+#include "game/player.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "platform/input/pointer.h"
 #include "platform/scene/math.h"
 #include "platform/ui/graphic.h"
-#include "shell/ui_manager.h"
+#include "game/ui_manager.h"
 #include "world/world_fixture.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "data/tq_config.h"
+#include "core/tq_config.h"
 #include "platform/assets/template_store.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/follow_camera.h"

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "interview/npc_like.h"
-#include "interview/select_talk.h"
+#include "game/npc_like.h"
+#include "game/select_talk.h"
 #include "platform/animation/animator.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/scene/math.h"

@@ -10,10 +10,10 @@
 #include "platform/device/trace.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
-#include "world/game_manager.h"
-#include "world/level.h"
-#include "world/npc.h"
-#include "world/player.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "game/npc.h"
+#include "game/player.h"
 #include "world/vehicle.h"
 
 class WorldFixture : public EngineFixture {

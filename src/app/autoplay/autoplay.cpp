@@ -12,17 +12,17 @@
 #include "app/autoplay/screen_points.h"
 #include "app/autoplay/walk_planner.h"
 #include "data/csv_manager.h"
-#include "interview/interview_result.h"
-#include "interview/select_talk.h"
+#include "game/interview_result.h"
+#include "game/select_talk.h"
 #include "platform/camera/camera.h"
 #include "platform/device/screen.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "world/game_manager.h"
-#include "world/npc.h"
-#include "world/player.h"
+#include "game/game_manager.h"
+#include "game/npc.h"
+#include "game/player.h"
 
 namespace talkisle::app {
 

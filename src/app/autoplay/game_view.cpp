@@ -3,12 +3,12 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
-#include "shell/guide.h"
-#include "shell/screen_transition.h"
-#include "shell/ui_manager.h"
-#include "world/game_manager.h"
-#include "world/level.h"
-#include "world/npc.h"
+#include "game/guide.h"
+#include "game/screen_transition.h"
+#include "game/ui_manager.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "game/npc.h"
 
 namespace talkisle::app {
 

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "app/autoplay/game_view.h"
-#include "interview/interview_result.h"
-#include "interview/talking.h"
+#include "game/interview_result.h"
+#include "game/talking.h"
 #include "platform/device/stored_settings.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/label.h"
-#include "shell/ui_manager.h"
-#include "world/game_manager.h"
-#include "world/level.h"
+#include "game/ui_manager.h"
+#include "game/game_manager.h"
+#include "game/level.h"
 
 namespace talkisle::app {
 

@@ -1,0 +1,222 @@
+// The interview half of GameManager: one conversation between the player and the person in
+// contact, from the first picked line to the counted likes.
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "data/csv_manager.h"
+#include "core/tq_config.h"
+#include "game/interview_result.h"
+#include "game/my_likes.h"
+#include "game/npc_like.h"
+#include "game/select_talk.h"
+#include "game/talking.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/orbit_camera.h"
+#include "platform/device/log.h"
+#include "platform/device/random.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "game/ui_manager.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "game/npc.h"
+#include "game/player.h"
+
+namespace {
+constexpr const char* kRefusal = "@(*$&@!(*$!*&!";
+constexpr float kAnswerDelay = 0.5f;       // pick -> liking, answer; answer -> next picker
+constexpr float kFinalAnswerDelay = 0.5f;  // final question -> final answer
+constexpr float kResultDelay = 2.0f;       // final answer -> result window
+constexpr float kLikeStep = 0.3f;          // one like counted per step
+// Where the conversation view goes while the result window is open.
+constexpr float kResultLower = 250.0f;
+constexpr float kResultTaller = 500.0f;
+
+Talking::eTalker Talker(int eTalker) {
+    if (eTalker != static_cast<int>(Talking::eTalker::Pc) &&
+        eTalker != static_cast<int>(Talking::eTalker::Npc))
+        throw std::invalid_argument(fmt::format("GameManager: unknown talker {}", eTalker));
+    return static_cast<Talking::eTalker>(eTalker);
+}
+}  // namespace
+
+void GameManager::state(eState value) {
+    if (_state == value) return;
+    _state = value;
+}
+
+Player& GameManager::RequirePc() const {
+    if (!Pc) throw std::runtime_error("GameManager: the interview has no player character");
+    return *Pc;
+}
+
+Npc& GameManager::RequireContactNpc() const {
+    if (!contactNpc)
+        throw std::runtime_error("GameManager: the interview has no person in contact");
+    return *contactNpc;
+}
+
+void GameManager::OnCreateTalking(int eTalker, int talk_ID) {
+    const Talking::eTalker talker = Talker(eTalker);
+    curTalk_id = talk_ID;
+    _talkList.emplace_back(Talking::OnCreate(talker, false));
+    RequirePc().OnTalk(CsvManager::Inst()->GetSayData(talk_ID).nLike() >= 0);
+    OnChooseAnswer();
+}
+
+void GameManager::OnChooseAnswer() {
+    CsvManager* csv = CsvManager::Inst();
+    const float fLike = static_cast<float>(csv->GetSayData(curTalk_id).nLike());
+    _answerData = &csv->GetAnswerData(curTalk_id);
+    curTalk_id = _answerData->RndAnswer();
+    // A broken answer link fails here, before anything else changes.
+    csv->GetSayData(curTalk_id);
+    StartSequence(OnDisplayAnswer(fLike));
+}
+
+engine::Sequence GameManager::OnDisplayAnswer(float fLike) {
+    co_await engine::Wait(kAnswerDelay);
+    // A level change clears the contact: this conversation is over.
+    if (!contactNpc) co_return;
+    contactNpc->likeable(contactNpc->likeable() + fLike);
+    if (NpcLike* meter = NpcLike::Inst()) meter->OnAnimation(fLike > 0);
+    _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, false));
+    contactNpc->OnTalk(fLike >= 0);
+    co_await engine::Wait(kAnswerDelay);
+    if (!contactNpc) co_return;
+    OnChooseQuestion();
+}
+
+void GameManager::OnChooseQuestion() {
+    _questinoData = &CsvManager::Inst()->GetQuestionData(curTalk_id);
+    questionID = _questinoData->ChooseQuestion();
+    SelectTalk::OnCreate(false);
+}
+
+void GameManager::OnCreateTalking(int eTalker, [[maybe_unused]] const std::string& talk) {
+    _talkList.emplace_back(Talking::OnCreate(Talker(eTalker), true));
+    RequirePc().OnTalk(true);
+    OnNpcDecide();
+}
+
+void GameManager::OnNpcDecide() {
+    const bool positive =
+        _interviewSuccessMin < RequireContactNpc().likeable() / TQConfig::MaxLikeable;
+    if (positive) curTalk_id = engine::Random::Range(0, CsvManager::Inst()->csvJob().TalkCount());
+    StartSequence(OnDisplay_FinalAnswer(positive));
+}
+
+engine::Sequence GameManager::OnDisplay_FinalAnswer(bool positive) {
+    co_await engine::Wait(kFinalAnswerDelay);
+    if (!contactNpc) co_return;
+    if (positive)
+        _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, true));
+    else
+        _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, std::string(kRefusal)));
+    contactNpc->OnTalk(positive);
+    co_await engine::Wait(kResultDelay);
+    if (!contactNpc) co_return;
+    OnFinish_interview();
+}
+
+void GameManager::OnFinish_interview() {
+    talkCnt = 0;
+    ActiveInterviewCam(false);
+    RequireContactNpc().OnEnd_Interview();
+    RequirePc().OnEnd_Interview();
+    StartSequence(OnFinish());
+}
+
+engine::Sequence GameManager::OnFinish() {
+    state(eState::FinishInterview);
+    if (_scrollview) {
+        _rtScrollView = _scrollview->object().GetComponent<engine::RectTransform>();
+        if (_rtScrollView) {
+            _rtScrollView->anchoredPosition.y -= kResultLower;
+            _rtScrollView->sizeDelta.y += kResultTaller;
+        }
+    }
+    InterviewResult::OnCreate();
+    co_await engine::NextFrame();
+}
+
+void GameManager::OnResetTalking(int likesGot) {
+    ++_interviewCnt;
+    StartSequence(OnCountingLikes(likesGot));
+    state(eState::None);
+    RequirePc().state(Player::eState::Idle);
+    ClearConversation();
+}
+
+engine::Sequence GameManager::OnCountingLikes(int likesGot) {
+    RequireContactNpc().OnLeave();
+    engine::Ref<MyLikes> counter(MyLikes::Inst());
+    if (counter)
+        counter->OnDisplay(true);
+    else
+        engine::Log::Error("GameManager: there is no likes counter to count the likes into");
+    for (int i = 0; i < likesGot; ++i) {
+        if (counter) counter->UpdateMyLikes(true);
+        co_await engine::Wait(kLikeStep);
+        if (!contactNpc) co_return;
+    }
+    ::Level* level = Level();
+    if (level && _interviewCnt == level->NpcCount()) UiManager::Inst()->OnScreenTransition(false);
+}
+
+void GameManager::ClearConversation() {
+    for (auto& bubble : _talkList)
+        if (bubble) engine::Destroy(&bubble->object());
+    _talkList.clear();
+    if (_rtContent) {
+        _rtContent->anchoredPosition = _initPos;
+        _rtContent->sizeDelta = _initSize;
+    }
+    if (_rtScrollView) {
+        _rtScrollView->anchoredPosition = _initScrollPos;
+        _rtScrollView->sizeDelta = _initScrollSize;
+    }
+}
+
+void GameManager::ActiveInterviewCam(bool act) {
+    engine::OrbitCamera* cam = interviewCam();
+    if (cam) cam->setEnabled(act);
+    if (_camBrain)
+        _camBrain->defaultBlend.style =
+            act ? engine::CameraBrain::BlendStyle::Cut : engine::CameraBrain::BlendStyle::EaseInOut;
+    if (act) {
+        Npc& npc = RequireContactNpc();
+        if (cam)
+            cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt =
+                engine::Ref<engine::SceneObject>(&npc.object());
+        NpcLike::OnCreate();
+    } else {
+        if (cam) cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt.reset();
+        interviewResult = RequireContactNpc().likeable() / TQConfig::MaxLikeable;
+        if (NpcLike* meter = NpcLike::Inst()) meter->OnClose();
+    }
+}
+
+void GameManager::OnAdjustCam(float pcRotY) {
+    if (engine::OrbitCamera* cam = interviewCam()) cam->xAxisValue = -pcRotY;
+}
+
+void GameManager::CaptureConversationLayout() {
+    engine::SceneObject* popup = UiManager::Inst()->tmPopup();
+    _scrollview = popup ? popup->GetComponentInChildren<engine::ScrollView>() : nullptr;
+    if (!_scrollview) {
+        engine::Log::Error("GameManager: no conversation scroll view under the popup layer");
+        return;
+    }
+    _rtContent = _scrollview->content;
+    if (_rtContent) {
+        _initPos = _rtContent->anchoredPosition;
+        _initSize = _rtContent->sizeDelta;
+    }
+    if (auto* rt = _scrollview->object().GetComponent<engine::RectTransform>()) {
+        _initScrollPos = rt->anchoredPosition;
+        _initScrollSize = rt->sizeDelta;
+    }
+}

@@ -1,0 +1,159 @@
+#include "game/player.h"
+
+#include <algorithm>
+
+#include "core/user_manager.h"
+#include "game/select_talk.h"
+#include "platform/animation/animator.h"
+#include "platform/assets/component_registry.h"
+#include "platform/camera/camera.h"
+#include "platform/input/on_screen_joystick.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/math.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/clock.h"
+#include "shell/haptics.h"
+#include "game/game_manager.h"
+#include "world/input_manager.h"
+#include "game/npc.h"
+#include "world/reaction.h"
+#include "world/template_copy.h"
+#include "world/touch_point.h"
+#include "world/turning.h"
+
+TALKISLE_COMPONENT(Player);
+
+Player* Player::OnCreate() {
+    return CopyTemplateWith<Player>("Player", "Player");
+}
+
+void Player::Play(const std::string& animState) {
+    if (_ani) _ani->Play(animState);
+}
+
+void Player::state(eState value) {
+    if (value == _state) return;
+    _state = value;
+    if (value != eState::Move) {
+        Play("Idle");
+        return;
+    }
+    Play("Run");
+    if (UserManager::Inst()->UseJoystick()) {
+        _moveByStick = StartSequence(OnMove_byJoystick());
+        _moveByStickStarted = true;
+    }
+}
+
+void Player::StepEnable() {
+    state(eState::Idle);
+    _ani = object().GetComponent<engine::Animator>();
+    if (!UserManager::Inst()->UseJoystick()) OnSet_moveTouch();
+    GameManager::Inst()->OnSetCamTarget(&object());
+}
+
+void Player::StepDisable() {
+    if (UserManager::IsValid() && UserManager::Inst()->UseJoystick()) return;
+    OnDisable_moveTouch();
+}
+
+void Player::OnSet_moveTouch() {
+    InputManager::Inst()->OnStartTouch.Add(this, &Player::Move);
+}
+
+void Player::OnDisable_moveTouch() {
+    StopSequence(_moveToTarget);
+    // At shutdown the manager may be gone already, and with it the subscription.
+    if (InputManager::IsValid()) InputManager::Inst()->OnStartTouch.Remove(this, &Player::Move);
+}
+
+void Player::Move(glm::vec2 screenPosition, float /*time*/) {
+    if (_state == eState::Interview) return;
+    Haptics::Inst()->Impact(0);
+    engine::Camera* cam = GameManager::Inst()->mainCam();
+    if (!cam) return;
+    const engine::RaycastHit hit = engine::Physics::Raycast(
+        cam->ScreenPointToRay(screenPosition), engine::Physics::kUnlimited, kGroundMask);
+    if (!hit || !hit.collider) return;
+    state(eState::Move);
+    StopSequence(_moveToTarget);
+    _moveToTarget = StartSequence(OnMove_toTouchPoint(hit.point));
+}
+
+engine::Sequence Player::OnMove_toTouchPoint(glm::vec3 touchPoint) {
+    if (_touchPoint) engine::Destroy(&_touchPoint->object());
+    _touchPoint = TouchPoint::OnCreate(touchPoint);
+    // Measured before the turn of each step, so the player stops one step after it came
+    // within reach.
+    float dist = engine::math::Distance(transform().position(), touchPoint);
+    while (dist > kArrivalDistance) {
+        dist = engine::math::Distance(transform().position(), touchPoint);
+        TurnTowards(engine::math::Normalize(touchPoint - transform().position()));
+        co_await engine::NextFrame();
+    }
+    state(eState::Idle);
+}
+
+engine::Sequence Player::OnMove_byJoystick() {
+    while (_state == eState::Move) {
+        engine::OnScreenJoystick* stick = GameManager::Inst()->joystick();
+        _input = stick ? glm::vec3(stick->Horizontal(), 0.0f, stick->Vertical()) : glm::vec3(0.0f);
+        // The stick steers in world axes: right is +x, up is +z, whatever the camera shows.
+        if (engine::math::SqrLength(_input) >= 1e-10f) TurnTowards(_input);
+        co_await engine::NextFrame();
+    }
+}
+
+void Player::TurnTowards(const glm::vec3& direction) {
+    const glm::quat target = engine::math::LookRotation(direction, engine::math::kUp);
+    const float t = std::clamp(engine::Time::deltaTime() * _turnSpeed, 0.0f, 1.0f);
+    transform().setRotation(engine::math::Nlerp(transform().rotation(), target, t));
+}
+
+float Player::AngleDir(const glm::vec3& fwd, const glm::vec3& targetDir, const glm::vec3& up) {
+    return engine::math::SideOf(fwd, targetDir, up);
+}
+
+void Player::StepContact(engine::Collider& other) {
+    if (other.object().tag != "Npc" || _isContact) return;
+    Npc* npc = other.object().GetComponent<Npc>();
+    if (!npc) return;
+    GameManager* gm = GameManager::Inst();
+    _isContact = true;
+    state(eState::Interview);
+    _targetNpc = npc;
+    gm->contactNpc = npc;
+    if (_moveByStickStarted && gm->joystick()) {
+        gm->joystick()->OnStickUP();
+        StopSequence(_moveByStick);
+    }
+    // The run stops here; the marker is left to expire.
+    StopSequence(_moveToTarget);
+    const glm::vec3 toNpc = npc->transform().position() - transform().position();
+    const std::string word =
+        turning::WordFor(AngleDir(transform().forward(), toNpc, transform().up()));
+    gm->ActiveInterviewCam(true);
+    StartSequence(OnTurn(&npc->object(), word));
+}
+
+engine::Sequence Player::OnTurn(engine::Ref<engine::SceneObject> tmTarget, std::string direction) {
+    Play(turning::TurnState(direction));
+    GameManager::Inst()->OnAdjustCam(transform().rotation().y);
+    if (!tmTarget) co_return;
+    // Taken once: the turn aims at where the person stood when it began.
+    const glm::vec3 rel = tmTarget->transform.position() - transform().position();
+    while (turning::StillTurning(transform(), rel, direction)) co_await engine::NextFrame();
+    // The level closes this frame: a picker opened now would face nobody in the next level.
+    if (object().destroyPending()) co_return;
+    if (_ani) _ani->SetTrigger("Turned");
+    if (_targetNpc) _targetNpc->LookPlayer(&object());
+    SelectTalk::OnCreate(true);
+}
+
+void Player::OnTalk(bool positive) {
+    Play(RandomReactionState(positive));
+}
+
+void Player::OnEnd_Interview() {
+    _isContact = false;
+}
