@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     Sequence Tick() {
         for (;;) {
@@ -26,7 +26,7 @@ public:
 };
 
 class Counter : public Component {
-public:
+  public:
     int enables = 0, disables = 0;
     void StepEnable() override { ++enables; }
     void StepDisable() override { ++disables; }

@@ -23,6 +23,8 @@
 #include <string>
 
 #include "app/session.h"
+#include "game/game_manager.h"
+#include "game/level.h"
 #include "platform/assets/asset_root.h"
 #include "platform/device/backend.h"
 #include "platform/device/log.h"
@@ -30,8 +32,6 @@
 #include "platform/device/stored_settings.h"
 #include "platform/services/analytics.h"
 #include "platform/time/frame_loop.h"
-#include "game/game_manager.h"
-#include "game/level.h"
 
 // ---- Counting every heap allocation of the process ----
 

@@ -9,7 +9,7 @@
 namespace {
 // A table reads its cells the way the game's tables do.
 class Table : public GCSVParser {
-public:
+  public:
     static void ReadCells(const RowMap& row) {
         for (auto [column, cell] : row) {
             (void)cell;
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     streamed.file("fuzz.csv");
     size_t rows = 0;
     streamed.SetCallback([&](const GCSVParser::RowMap& row) {
-        if (rows >= stored.listData().size() || row.size() != stored.listData()[rows].size()) std::abort();
+        if (rows >= stored.listData().size() || row.size() != stored.listData()[rows].size())
+            std::abort();
         Table::ReadCells(row);
         ++rows;
     });

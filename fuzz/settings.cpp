@@ -14,7 +14,8 @@
 namespace {
 std::filesystem::path Folder() {
     static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("talkisle-fuzz-settings-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() /
+        ("talkisle-fuzz-settings-" + std::to_string(::getpid()));
     return folder;
 }
 }  // namespace

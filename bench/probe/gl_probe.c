@@ -30,8 +30,8 @@ enum { kMaxKinds = 64, kMaxPrograms = 32 };
 struct Kind {
     char name[48];
     long calls;
-    long rssKb;        // how far the calls raised the peak of resident memory
-    double ms;         // time inside the calls up to the end of the first swap
+    long rssKb;  // how far the calls raised the peak of resident memory
+    double ms;   // time inside the calls up to the end of the first swap
 };
 
 static struct Kind kinds[kMaxKinds];
@@ -320,8 +320,9 @@ __attribute__((destructor)) static void report(void) {
     if (highest > hwm) hwm = highest;  // the kernel's mark can lag behind its counters
     long charged = 0;
     for (int i = 0; i < kindCount; ++i) charged += kinds[i].rssKb;
-    fprintf(out, "resident KB: before the context %ld, after it %ld, after the first swap %ld, "
-                 "at the last swap %ld, peak %ld\n",
+    fprintf(out,
+            "resident KB: before the context %ld, after it %ld, after the first swap %ld, "
+            "at the last swap %ld, peak %ld\n",
             rssBeforeContext, rssAfterContext, rssAfterFirstSwap, rssAtLastSwap, hwm);
     fprintf(out, "peak raised from before the context outside the wrapped calls: %ld KB\n",
             highest - rssBeforeContext - charged);

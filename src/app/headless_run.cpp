@@ -8,9 +8,9 @@
 #include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
 #include "app/session.h"
-#include "platform/device/backend.h"
 #include "game/game_manager.h"
 #include "game/level.h"
+#include "platform/device/backend.h"
 
 namespace talkisle::app {
 

@@ -9,7 +9,7 @@
 namespace talkisle::app {
 
 class RunLimits {
-public:
+  public:
     explicit RunLimits(const Options& options);
 
     // Call once per frame, after the frame ran. Levels are counted as rises of the stored
@@ -17,7 +17,7 @@ public:
     bool Reached();
     int levelsFinished() const { return levelsFinished_; }
 
-private:
+  private:
     const Options& options_;
     int lastStoredLevel_ = -1;
     int levelsFinished_ = 0;

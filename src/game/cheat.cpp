@@ -6,6 +6,10 @@
 
 #include "core/user_manager.h"
 #include "data/csv_manager.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "game/npc.h"
+#include "game/player.h"
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
 #include "platform/input/on_screen_joystick.h"
@@ -14,10 +18,6 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
-#include "game/game_manager.h"
-#include "game/level.h"
-#include "game/npc.h"
-#include "game/player.h"
 
 TALKISLE_COMPONENT(Cheat);
 

@@ -6,9 +6,13 @@
 #include <fmt/format.h>
 
 #include "core/user_manager.h"
+#include "game/guide.h"
+#include "game/level.h"
 #include "game/npc_like.h"
+#include "game/player.h"
 #include "game/select_talk.h"
 #include "game/talking.h"
+#include "game/ui_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/template_store.h"
 #include "platform/camera/camera.h"
@@ -19,10 +23,6 @@
 #include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
-#include "game/guide.h"
-#include "game/ui_manager.h"
-#include "game/level.h"
-#include "game/player.h"
 
 TALKISLE_COMPONENT(GameManager);
 

@@ -3,9 +3,8 @@
 // (game_manager_interview.cpp beside it).
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <array>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ class QuestionData;
 class AnswerData;
 
 class GameManager : public GSingletonMono<GameManager> {
-public:
+  public:
     enum class eState { None = 0, FinishInterview = 1 };
 
     GameManager();
@@ -72,7 +71,7 @@ public:
     int talkCnt = 0;
     float interviewResult = 0.0f;
 
-private:
+  private:
     // level cycle
     void OnNextLv();
     void OnCreateGuide();

@@ -4,13 +4,18 @@
 
 #include <stdexcept>
 
-#include "data/csv_manager.h"
 #include "core/tq_config.h"
+#include "data/csv_manager.h"
+#include "game/game_manager.h"
 #include "game/interview_result.h"
+#include "game/level.h"
 #include "game/my_likes.h"
+#include "game/npc.h"
 #include "game/npc_like.h"
+#include "game/player.h"
 #include "game/select_talk.h"
 #include "game/talking.h"
+#include "game/ui_manager.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/log.h"
@@ -18,11 +23,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
-#include "game/level.h"
-#include "game/npc.h"
-#include "game/player.h"
 
 namespace {
 constexpr const char* kRefusal = "@(*$&@!(*$!*&!";

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "game/game_manager.h"
+#include "game/ui_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/template_store.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
 #include "world/input_manager.h"
 
 TALKISLE_COMPONENT(Guide);

@@ -1,11 +1,11 @@
 #include "game/in_game_init.h"
 
 #include "core/user_manager.h"
+#include "game/game_manager.h"
 #include "game/my_likes.h"
+#include "game/ui_manager.h"
 #include "platform/assets/component_registry.h"
 #include "services/ad_manager.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
 #include "world/input_manager.h"
 
 TALKISLE_COMPONENT(InGameInit);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "core/user_manager.h"
+#include "game/game_manager.h"
+#include "game/ui_manager.h"
 #include "game/window_parent.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "shell/haptics.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
 
 TALKISLE_COMPONENT(InterviewResult);
 

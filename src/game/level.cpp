@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/user_manager.h"
 #include "core/tq_config.h"
+#include "core/user_manager.h"
+#include "game/game_manager.h"
+#include "game/npc.h"
+#include "game/player.h"
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
 #include "platform/device/random.h"
 #include "platform/scene/scene_object.h"
-#include "game/game_manager.h"
-#include "game/npc.h"
-#include "game/player.h"
 #include "world/template_copy.h"
 #include "world/vehicle.h"
 

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "core/user_manager.h"
+#include "game/ui_manager.h"
 #include "game/window_parent.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/ui/label.h"
 #include "shell/haptics.h"
-#include "game/ui_manager.h"
 
 TALKISLE_COMPONENT(MyLikes);
 

@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "core/tq_config.h"
+#include "game/game_manager.h"
+#include "game/npc.h"
+#include "game/ui_manager.h"
 #include "game/window_parent.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/time/clock.h"
 #include "platform/ui/slider.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
-#include "game/npc.h"
 
 TALKISLE_COMPONENT(NpcLike);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/user_manager.h"
+#include "game/game_manager.h"
+#include "game/npc.h"
 #include "game/select_talk.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
@@ -13,9 +15,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
 #include "shell/haptics.h"
-#include "game/game_manager.h"
 #include "world/input_manager.h"
-#include "game/npc.h"
 #include "world/reaction.h"
 #include "world/template_copy.h"
 #include "world/touch_point.h"

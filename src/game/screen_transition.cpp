@@ -2,6 +2,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/game_manager.h"
+#include "game/guide.h"
+#include "game/player.h"
+#include "game/ui_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/camera/camera.h"
 #include "platform/device/log.h"
@@ -10,10 +14,6 @@
 #include "platform/time/clock.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "game/guide.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
-#include "game/player.h"
 
 void ScreenTransition::StepFirstFrame() {
     _screen_h = static_cast<float>(engine::Screen::height());

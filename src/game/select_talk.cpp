@@ -4,10 +4,12 @@
 
 #include <stdexcept>
 
-#include "data/csv_manager.h"
 #include "core/tq_config.h"
+#include "data/csv_manager.h"
+#include "game/game_manager.h"
 #include "game/my_likes.h"
 #include "game/talking.h"
+#include "game/ui_manager.h"
 #include "game/window_parent.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
@@ -15,8 +17,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "shell/haptics.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
 
 TALKISLE_COMPONENT(SelectTalk);
 

@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/game_manager.h"
+#include "game/player.h"
 #include "platform/assets/component_registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/graphic.h"
-#include "game/game_manager.h"
-#include "game/player.h"
 
 TALKISLE_COMPONENT(SteeringJoystick);
 

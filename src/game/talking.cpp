@@ -4,8 +4,10 @@
 
 #include <cmath>
 
-#include "data/csv_manager.h"
 #include "core/tq_config.h"
+#include "data/csv_manager.h"
+#include "game/game_manager.h"
+#include "game/ui_manager.h"
 #include "game/window_parent.h"
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
 
 TALKISLE_COMPONENT(Talking);
 

@@ -1,12 +1,12 @@
 #include "game/ui_manager.h"
 
 #include "core/tq_ui_base.h"
+#include "game/game_manager.h"
+#include "game/screen_transition.h"
 #include "platform/assets/component_registry.h"
 #include "platform/camera/camera.h"
 #include "platform/device/log.h"
 #include "platform/ui/rect_transform.h"
-#include "game/screen_transition.h"
-#include "game/game_manager.h"
 
 void UiManager::StepEnable() {
     engine::SceneObject* canvas = engine::SceneManager::Find("Canvas");

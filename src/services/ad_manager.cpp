@@ -1,7 +1,7 @@
 #include "services/ad_manager.h"
 
-#include "core/user_manager.h"
 #include "core/tq_config.h"
+#include "core/user_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
 #include "platform/device/log.h"

@@ -1,10 +1,10 @@
 // The command line: accepted forms and the exit code of bad arguments.
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/options.h"
 
 using talkisle::app::AutoplayMode;
 using talkisle::app::Options;
@@ -23,7 +23,9 @@ std::optional<Options> parse(std::vector<std::string> args, int& code, std::stri
 TEST(OptionsTest, AcceptsTheDocumentedForms) {
     int code;
     std::string msg;
-    auto o = parse({"--headless", "--autoplay", "--levels", "8", "--seed", "3", "--trace", "t.jsonl"}, code, msg);
+    auto o =
+        parse({"--headless", "--autoplay", "--levels", "8", "--seed", "3", "--trace", "t.jsonl"},
+              code, msg);
     ASSERT_TRUE(o) << msg;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->autoplay, AutoplayMode::Smart);
@@ -31,8 +33,9 @@ TEST(OptionsTest, AcceptsTheDocumentedForms) {
     EXPECT_EQ(*o->seed, 3u);
     EXPECT_EQ(o->trace, "t.jsonl");
 
-    o = parse({"--autoplay=random", "--window", "720x1280", "--ads", "offline", "--platform", "android",
-               "--android-api", "27"}, code, msg);
+    o = parse({"--autoplay=random", "--window", "720x1280", "--ads", "offline", "--platform",
+               "android", "--android-api", "27"},
+              code, msg);
     ASSERT_TRUE(o) << msg;
     EXPECT_EQ(o->autoplay, AutoplayMode::Random);
     EXPECT_EQ(o->windowWidth, 720);
@@ -53,10 +56,10 @@ TEST(OptionsTest, AcceptsTheDocumentedForms) {
 
 TEST(OptionsTest, BadArgumentsExitWithTwoAndOneLine) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--levels", "0"},        {"--levels", "x"},          {"--seed", "-1"},
-        {"--seed", "12abc"},      {"--window", "540"},        {"--platform", "amiga"},
-        {"--ads", "maybe"},       {"--autoplay=clever"},      {"--levels", "2", "--frames", "3"},
-        {"--no-such-option"},     {"dump-csv"},               {"--at", "3"},
+        {"--levels", "0"},    {"--levels", "x"},     {"--seed", "-1"},
+        {"--seed", "12abc"},  {"--window", "540"},   {"--platform", "amiga"},
+        {"--ads", "maybe"},   {"--autoplay=clever"}, {"--levels", "2", "--frames", "3"},
+        {"--no-such-option"}, {"dump-csv"},          {"--at", "3"},
     };
     for (const auto& args : bad) {
         int code;

@@ -16,7 +16,9 @@ namespace {
 using ToolRun = BinaryRun;
 
 // Runs talkisle with these words after the program name.
-ToolRun Talkisle(const std::vector<std::string>& words) { return RunTalkisle(words); }
+ToolRun Talkisle(const std::vector<std::string>& words) {
+    return RunTalkisle(words);
+}
 
 bool OneLine(const std::string& text) {
     return !text.empty() && text.find('\n') == text.size() - 1;

@@ -12,11 +12,16 @@
 
 #include "core/user_manager.h"
 #include "data/csv_manager.h"
+#include "game/game_manager.h"
 #include "game/interview_result.h"
+#include "game/level.h"
 #include "game/my_likes.h"
+#include "game/npc.h"
 #include "game/npc_like.h"
+#include "game/player.h"
 #include "game/select_talk.h"
 #include "game/talking.h"
+#include "game/ui_manager.h"
 #include "platform/assets/template_store.h"
 #include "platform/device/log.h"
 #include "platform/device/screen.h"
@@ -29,12 +34,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
-#include "game/ui_manager.h"
 #include "test_support/engine_fixture.h"
-#include "game/game_manager.h"
-#include "game/level.h"
-#include "game/npc.h"
-#include "game/player.h"
 
 class InterviewFixture : public EngineFixture {
   protected:

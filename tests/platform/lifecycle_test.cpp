@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> g_events;
 
 class Recorder : public Component {
-public:
+  public:
     std::string id;
     void StepCreate() override { g_events.push_back(id + ":create"); }
     void StepEnable() override { g_events.push_back(id + ":enable"); }
@@ -31,7 +31,7 @@ Recorder* addRecorder(SceneObject* o, const std::string& id) {
 }
 
 class LifecycleTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_events.clear();
@@ -64,8 +64,9 @@ TEST_F(LifecycleTest, ActivationWalksDepthFirstParentBeforeChildren) {
     root->adoptChild(std::move(child));
     root->adoptChild(std::move(hidden));
     SceneObject* raw = SceneManager::Active().AddRoot(std::move(root));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"r1:create", "r1:enable", "r2:create", "r2:enable",
-                                                  "c:create", "c:enable", "g:create", "g:enable"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"r1:create", "r1:enable", "r2:create", "r2:enable",
+                                        "c:create", "c:enable", "g:create", "g:enable"}));
     g_events.clear();
     raw->FindChild("hidden")->SetActive(true);
     EXPECT_EQ(g_events, (std::vector<std::string>{"h:create", "h:enable"}));

@@ -1,4 +1,6 @@
 // Sequences and delayed calls: start inline, wait by time and frame, die with their owner.
+#include "platform/time/sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,14 +9,13 @@
 #include "platform/device/log.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
-#include "platform/time/sequence.h"
 #include "test_support/engine_fixture.h"
 
 using namespace engine;
 
 namespace {
 class Runner : public Component {
-public:
+  public:
     std::vector<std::pair<std::string, int64_t>> marks;
     void mark(const std::string& what) { marks.emplace_back(what, Time::frameCount()); }
 
@@ -45,7 +46,7 @@ public:
 };
 
 class SequenceTest : public EngineFixture {
-protected:
+  protected:
     Runner* runner = nullptr;
     void SetUp() override {
         EngineFixture::SetUp();
@@ -71,7 +72,8 @@ TEST_F(SequenceTest, ExceptionIsLoggedWithComponentNameAndEndsOnlyThatSequence) 
     Frames(3);
     bool logged = false;
     for (const auto& l : Log::Recent())
-        logged |= l.find("Runner") != std::string::npos && l.find("broken link") != std::string::npos;
+        logged |=
+            l.find("Runner") != std::string::npos && l.find("broken link") != std::string::npos;
     EXPECT_TRUE(logged);
     EXPECT_EQ(Scheduler::Count(), 1u);
 }

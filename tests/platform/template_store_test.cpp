@@ -1,5 +1,7 @@
 // Templates: parsing errors name the file and position, copies are deep and trace a `copy`,
 // references inside a tree resolve after the copy, and a missing key yields nothing.
+#include "platform/assets/template_store.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "platform/assets/asset_root.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
-#include "platform/assets/template_store.h"
 #include "platform/device/log.h"
 #include "platform/device/trace.h"
 #include "platform/scene/scene.h"
@@ -19,7 +20,7 @@ using namespace engine;
 namespace {
 
 class Pointing : public Component {
-public:
+  public:
     Ref<SceneObject> target;
     int hits = 0;
     void LoadFields(Fields& f) override {
@@ -30,7 +31,7 @@ public:
 TALKISLE_COMPONENT(Pointing);
 
 class TemplateStoreTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         root_ = dataHome() / "assets";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/user_manager.h"
+#include "game/player.h"
 #include "platform/camera/camera.h"
 #include "platform/device/log.h"
 #include "platform/device/stored_settings.h"
@@ -12,7 +13,6 @@
 #include "platform/input/pointer.h"
 #include "shell/ui_root_fixture.h"
 #include "world/input_manager.h"
-#include "game/player.h"
 
 using namespace engine;
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "core/user_manager.h"
+#include "game/game_manager.h"
 #include "game/my_likes.h"
+#include "game/ui_manager.h"
 #include "platform/assets/template_store.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
 #include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene.h"
 #include "services/ad_manager.h"
-#include "game/ui_manager.h"
 #include "test_support/engine_fixture.h"
-#include "game/game_manager.h"
 #include "world/input_manager.h"
 
 using namespace engine;

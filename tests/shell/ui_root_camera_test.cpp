@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/tq_ui_base.h"
+#include "game/player.h"
 #include "platform/assets/component_registry.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/device/log.h"
 #include "platform/ui/rect_transform.h"
 #include "ui_root_fixture.h"
-#include "game/player.h"
 
 using namespace engine;
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "core/user_manager.h"
+#include "game/game_manager.h"
+#include "game/screen_transition.h"
+#include "game/ui_manager.h"
 #include "platform/assets/template_store.h"
 #include "platform/device/screen.h"
 #include "platform/device/trace.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/image.h"
-#include "game/screen_transition.h"
-#include "game/ui_manager.h"
 #include "test_support/engine_fixture.h"
-#include "game/game_manager.h"
 
 class UiRootFixture : public EngineFixture {
   protected:

@@ -2,13 +2,13 @@
 // timing, its end values and what it leaves in the trace.
 #include <gtest/gtest.h>
 
+#include "game/guide.h"
+#include "game/player.h"
 #include "platform/device/log.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
-#include "game/guide.h"
 #include "ui_root_fixture.h"
-#include "game/player.h"
 
 using namespace engine;
 

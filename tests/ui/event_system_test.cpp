@@ -1,4 +1,6 @@
 // The event system: hit testing order, clicks, drags, releases, consumed presses, errors.
+#include "platform/ui/event_system.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,7 +9,6 @@
 
 #include "platform/time/frame_loop.h"
 #include "platform/ui/button.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "ui_fixture.h"
@@ -23,7 +24,7 @@ class Recorder : public Component,
                  public IPointerUpHandler,
                  public IPointerClickHandler,
                  public IDragHandler {
-public:
+  public:
     std::string id;
     bool threshold = true;
     std::vector<glm::vec2> dragDeltas;
@@ -40,7 +41,7 @@ public:
 };
 
 class EventSystemTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         g_log.clear();
@@ -50,7 +51,8 @@ protected:
     Image* MakeImage(SceneObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
         return MakeRect(parent, name, pos, size)->object().AddComponent<Image>();
     }
-    Button* MakeButton(SceneObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+    Button* MakeButton(SceneObject* parent, const std::string& name, glm::vec2 pos,
+                       glm::vec2 size) {
         Image* img = MakeImage(parent, name, pos, size);
         auto* b = img->object().AddComponent<Button>();
         b->onClick.Add([name] { g_log.push_back(name + ":clicked"); });
@@ -74,7 +76,8 @@ TEST_F(EventSystemTest, TopMostRaycastTargetIsHitFirst) {
     off->setEnabled(false);
     Image* ghost = MakeImage(root, "Ghost", {-150, -150}, {60, 60});
     ghost->raycastTarget = false;
-    auto* text = MakeRect(&a->object(), "Text", {-150, 0}, {60, 60})->object().AddComponent<Label>();
+    auto* text =
+        MakeRect(&a->object(), "Text", {-150, 0}, {60, 60})->object().AddComponent<Label>();
     (void)text;  // labels are not raycast targets by default
 
     // Screen centre is (540, 960); scale 1. A spans x 340..740, y 760..1160; its child
@@ -83,15 +86,13 @@ TEST_F(EventSystemTest, TopMostRaycastTargetIsHitFirst) {
         glm::vec2 at;
         const char* hit;
     } cases[] = {
-        {{450, 960}, "A"},          // A only
-        {{560, 960}, "A child"},    // the child is drawn after its parent
-        {{640, 960}, "B"},          // B is a later sibling than A and its child
-        {{630, 1000}, "B"},
-        {{600, 900}, "B"},
-        {{700, 1100}, "A"},         // above B, inside A
-        {{390, 1110}, "A"},         // under the disabled image
-        {{390, 810}, "A"},          // under the non-target image
-        {{390, 960}, "A"},          // under the label
+        {{450, 960}, "A"},        // A only
+        {{560, 960}, "A child"},  // the child is drawn after its parent
+        {{640, 960}, "B"},        // B is a later sibling than A and its child
+        {{630, 1000}, "B"},      {{600, 900}, "B"}, {{700, 1100}, "A"},  // above B, inside A
+        {{390, 1110}, "A"},                                              // under the disabled image
+        {{390, 810}, "A"},  // under the non-target image
+        {{390, 960}, "A"},  // under the label
         {{100, 100}, "none"},
     };
     for (const Case& c : cases) EXPECT_EQ(HitName(c.at), c.hit) << c.at.x << "," << c.at.y;
@@ -153,7 +154,8 @@ TEST_F(EventSystemTest, NotInteractableOrDisabledButtonsDoNotClick) {
     b->setEnabled(false);
     Tap({540, 960});
     EXPECT_TRUE(g_log.empty());
-    EXPECT_TRUE(EventSystem::PressConsumed(PointerDevice::Touch)) << "the image still takes the press";
+    EXPECT_TRUE(EventSystem::PressConsumed(PointerDevice::Touch))
+        << "the image still takes the press";
     b->setEnabled(true);
     Tap({540, 960});
     EXPECT_EQ(g_log, (std::vector<std::string>{"B:clicked"}));
@@ -187,8 +189,8 @@ TEST_F(EventSystemTest, DragsBeginAfterTheThresholdAndCarryDeltas) {
     Frame();
     Pointers::Release(PointerDevice::Touch, {560, 990});
     Frame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"pad:down", "pad:begin", "pad:drag", "pad:drag", "pad:drag", "pad:up",
-                                               "pad:click", "pad:end"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"pad:down", "pad:begin", "pad:drag", "pad:drag",
+                                               "pad:drag", "pad:up", "pad:click", "pad:end"}));
     EXPECT_EQ(r->dragDeltas, (std::vector<glm::vec2>{{7, 0}, {0, 30}, {8, 0}}));
 }
 
@@ -206,8 +208,8 @@ TEST_F(EventSystemTest, AJoystickLikeHandlerDragsFromTheFirstMove) {
     Frame();
     Pointers::Release(PointerDevice::Touch, {1000, 1500});
     Frame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"stick:down", "stick:begin", "stick:drag", "stick:drag", "stick:up",
-                                               "stick:end"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"stick:down", "stick:begin", "stick:drag",
+                                               "stick:drag", "stick:up", "stick:end"}));
 }
 
 TEST_F(EventSystemTest, ADragTakenByAParentCancelsThePressOfTheChild) {
@@ -221,7 +223,8 @@ TEST_F(EventSystemTest, ADragTakenByAParentCancelsThePressOfTheChild) {
     Frame();
     Pointers::Release(PointerDevice::Touch, {540, 960});  // back over the button: still no click
     Frame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"panel:begin", "panel:drag", "panel:drag", "panel:end"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"panel:begin", "panel:drag", "panel:drag", "panel:end"}));
 }
 
 TEST_F(EventSystemTest, PressesOnTheUiAreConsumed) {
@@ -244,7 +247,8 @@ TEST_F(EventSystemTest, PressesOnTheUiAreConsumed) {
 struct EarlyReader : FrameSystem {
     std::vector<bool> seen;
     void Run(Phase) override {
-        if (Pointers::Touch().pressedThisFrame) seen.push_back(EventSystem::PressConsumed(PointerDevice::Touch));
+        if (Pointers::Touch().pressedThisFrame)
+            seen.push_back(EventSystem::PressConsumed(PointerDevice::Touch));
     }
 };
 
@@ -265,7 +269,8 @@ TEST_F(EventSystemTest, AThrowingHandlerIsLoggedAndInputGoesOn) {
     b->onClick.Add([] { throw std::out_of_range("index 7 outside the table"); });
     b->onClick.Add([] { g_log.push_back("second handler"); });
     Tap({540, 960});
-    EXPECT_TRUE(LogHas("error in click handler of Button (Canvas/Broken): index 7 outside the table"));
+    EXPECT_TRUE(
+        LogHas("error in click handler of Button (Canvas/Broken): index 7 outside the table"));
     EXPECT_EQ(g_log, (std::vector<std::string>{"second handler"}));
     Tap({540, 960});
     EXPECT_EQ(g_log.size(), 2u);
@@ -273,7 +278,8 @@ TEST_F(EventSystemTest, AThrowingHandlerIsLoggedAndInputGoesOn) {
 
 TEST_F(EventSystemTest, ADestroyedWindowsHandlersNeverRun) {
     Button* b = MakeButton(&canvas->object(), "Close", {0, 0}, {200, 200});
-    auto* owner = MakeRect(&canvas->object(), "Window", {0, 0}, {1, 1})->object().AddComponent<Recorder>();
+    auto* owner =
+        MakeRect(&canvas->object(), "Window", {0, 0}, {1, 1})->object().AddComponent<Recorder>();
     b->onClick.Add([] { g_log.push_back("window handler"); }, owner);
     Destroy(&owner->object());
     Frame();

@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 class GridTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         canvas = MakeCanvas();
@@ -16,7 +16,8 @@ protected:
         grid = gridRect->object().AddComponent<GridLayoutGroup>();
         grid->cellSize = {100, 50};
         grid->spacing = {10, 20};
-        for (int i = 0; i < 5; ++i) cells.push_back(MakeRect(&gridRect->object(), "Cell", {999, 999}, {1, 1}));
+        for (int i = 0; i < 5; ++i)
+            cells.push_back(MakeRect(&gridRect->object(), "Cell", {999, 999}, {1, 1}));
     }
     // The cell (column, row) each child landed in, from its anchored position.
     std::vector<glm::ivec2> Cells(glm::vec2 start = {0, 0}) const {
@@ -51,8 +52,9 @@ TEST_F(GridTest, CornerAxisAndConstraint) {
         V cells;
     } cases[] = {
         // 340 wide fits 3 columns of 100 with 10 between; 5 cells make 2 rows.
-        {"upper left, rows", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::StartAxis::Horizontal,
-         GridLayoutGroup::Constraint::Flexible, V{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+        {"upper left, rows", GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::StartAxis::Horizontal, GridLayoutGroup::Constraint::Flexible,
+         V{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
         {"upper right", GridLayoutGroup::Corner::UpperRight, GridLayoutGroup::StartAxis::Horizontal,
          GridLayoutGroup::Constraint::Flexible, V{{2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}}},
         {"lower left", GridLayoutGroup::Corner::LowerLeft, GridLayoutGroup::StartAxis::Horizontal,
@@ -62,8 +64,9 @@ TEST_F(GridTest, CornerAxisAndConstraint) {
          GridLayoutGroup::Constraint::Flexible, V{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}},
         {"two columns", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::StartAxis::Horizontal,
          GridLayoutGroup::Constraint::FixedColumnCount, V{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
-        {"two rows, columns first", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::StartAxis::Vertical,
-         GridLayoutGroup::Constraint::FixedRowCount, V{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+        {"two rows, columns first", GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::StartAxis::Vertical, GridLayoutGroup::Constraint::FixedRowCount,
+         V{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
     };
     for (const Case& c : cases) {
         grid->startCorner = c.corner;

@@ -1,18 +1,19 @@
 // Labels: size-to-text applied by the layout pass (seen by code one frame later), wrapping in
 // the rectangle, the text trace event, template fields.
+#include "platform/ui/label.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/device/trace.h"
 #include "platform/time/sequence.h"
 #include "platform/ui/font.h"
-#include "platform/ui/label.h"
 #include "ui_fixture.h"
 
 using namespace engine;
 
 namespace {
 class LabelTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         canvas = MakeCanvas();
@@ -77,7 +78,7 @@ TEST_F(LabelTest, FitWithStretchedAnchorsSetsTheSizeNotTheDelta) {
 // A speech-bubble-like component: fills its label when created and reads the size one frame
 // after its first frame, as the conversation log does.
 class Reader : public Component {
-public:
+  public:
     Label* label = nullptr;
     glm::vec2 seenAtFirstFrame{-1}, seenNextFrame{-1};
     void StepFirstFrame() override {
@@ -97,7 +98,8 @@ TEST_F(LabelTest, CodeSeesTheNewSizeOneFrameLater) {
     reader->label = label;
     label->setText("What do you do for a living?");
     Frame();  // first frame: the layout pass at its end applies the size
-    EXPECT_EQ(reader->seenAtFirstFrame, glm::vec2(0, 0)) << "old size (empty text) during the frame";
+    EXPECT_EQ(reader->seenAtFirstFrame, glm::vec2(0, 0))
+        << "old size (empty text) during the frame";
     Frame();
     EXPECT_NEAR(reader->seenNextFrame.x, Width("What do you do for a living?"), 1e-3);
 }
@@ -146,8 +148,11 @@ TEST_F(LabelTest, TemplateFields) {
     EXPECT_FLOAT_EQ(l->lineSpacing(), 1.2f);
     EXPECT_TRUE(l->raycastTarget);
 
-    FromJson(R"({"name": "Bad", "components": [{"type": "Label", "fit": "grow", "align": 3}]})", &canvas->object());
-    EXPECT_TRUE(LogHas("root.components[0].fit: expected one of \"none\", \"width\", \"height\", \"both\", found \"grow\""));
+    FromJson(R"({"name": "Bad", "components": [{"type": "Label", "fit": "grow", "align": 3}]})",
+             &canvas->object());
+    EXPECT_TRUE(
+        LogHas("root.components[0].fit: expected one of \"none\", \"width\", \"height\", \"both\", "
+               "found \"grow\""));
     EXPECT_TRUE(LogHas("root.components[0].align: expected one of"));
 }
 }  // namespace

@@ -1,18 +1,19 @@
 // Scroll views: drag to scroll, clamping to the content's edges, inertia, viewport clipping
 // for drawing and hit tests, and presses on buttons inside the content.
+#include "platform/ui/scroll_view.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
-#include "platform/ui/scroll_view.h"
 #include "ui_fixture.h"
 
 using namespace engine;
 
 namespace {
 class ScrollViewTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         canvas = MakeCanvas();
@@ -68,8 +69,8 @@ TEST_F(ScrollViewTest, DraggingMovesTheContentWithinItsEdges) {
         float contentY;
     } cases[] = {
         {150, ScrollView::Movement::Clamped, 150},
-        {900, ScrollView::Movement::Clamped, 600},   // 1000 of content in 400 of viewport
-        {-100, ScrollView::Movement::Clamped, 0},    // the top cannot come down into view
+        {900, ScrollView::Movement::Clamped, 600},  // 1000 of content in 400 of viewport
+        {-100, ScrollView::Movement::Clamped, 0},   // the top cannot come down into view
         {-100, ScrollView::Movement::Unrestricted, -100},
     };
     for (const Case& c : cases) {
@@ -129,9 +130,9 @@ TEST_F(ScrollViewTest, ATapOnAButtonInTheContentClicksADragScrollsInstead) {
 }
 
 TEST_F(ScrollViewTest, ContentOutsideTheViewportIsClippedForHitsAndDrawing) {
-    ContentButton("Visible", -50);      // screen y 1010..1110, inside
-    ContentButton("Below", -700);       // screen y 360..460, outside the viewport
-    ContentButton("Partly", -350);      // screen y 710..810: half inside (viewport from 760)
+    ContentButton("Visible", -50);  // screen y 1010..1110, inside
+    ContentButton("Below", -700);   // screen y 360..460, outside the viewport
+    ContentButton("Partly", -350);  // screen y 710..810: half inside (viewport from 760)
     Frame();
     // A press at the hidden button's place hits nothing of the scroll view.
     EXPECT_EQ(EventSystem::Raycast({540, 410}), nullptr);

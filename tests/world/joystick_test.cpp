@@ -2,11 +2,11 @@
 // and turns it in world axes, small drags, releases, and the interview that freezes the stick.
 #include <gtest/gtest.h>
 
+#include "game/ui_manager.h"
 #include "platform/input/on_screen_joystick.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/math.h"
 #include "platform/ui/graphic.h"
-#include "game/ui_manager.h"
 #include "world/world_fixture.h"
 
 using namespace engine;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/user_manager.h"
-#include "platform/assets/template_store.h"
-#include "platform/device/trace.h"
-#include "platform/scene/scene.h"
-#include "test_support/engine_fixture.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "game/npc.h"
 #include "game/player.h"
+#include "platform/assets/template_store.h"
+#include "platform/device/trace.h"
+#include "platform/scene/scene.h"
+#include "test_support/engine_fixture.h"
 #include "world/vehicle.h"
 
 class WorldFixture : public EngineFixture {

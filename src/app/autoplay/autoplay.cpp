@@ -12,7 +12,10 @@
 #include "app/autoplay/screen_points.h"
 #include "app/autoplay/walk_planner.h"
 #include "data/csv_manager.h"
+#include "game/game_manager.h"
 #include "game/interview_result.h"
+#include "game/npc.h"
+#include "game/player.h"
 #include "game/select_talk.h"
 #include "platform/camera/camera.h"
 #include "platform/device/screen.h"
@@ -20,9 +23,6 @@
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "game/game_manager.h"
-#include "game/npc.h"
-#include "game/player.h"
 
 namespace talkisle::app {
 

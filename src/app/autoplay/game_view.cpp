@@ -1,14 +1,14 @@
 #include "app/autoplay/game_view.h"
 
+#include "game/game_manager.h"
+#include "game/guide.h"
+#include "game/level.h"
+#include "game/npc.h"
+#include "game/screen_transition.h"
+#include "game/ui_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
-#include "game/guide.h"
-#include "game/screen_transition.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
-#include "game/level.h"
-#include "game/npc.h"
 
 namespace talkisle::app {
 

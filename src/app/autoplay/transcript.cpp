@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "app/autoplay/game_view.h"
+#include "game/game_manager.h"
 #include "game/interview_result.h"
+#include "game/level.h"
 #include "game/talking.h"
+#include "game/ui_manager.h"
 #include "platform/device/stored_settings.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/label.h"
-#include "game/ui_manager.h"
-#include "game/game_manager.h"
-#include "game/level.h"
 
 namespace talkisle::app {
 

@@ -12,8 +12,12 @@ std::filesystem::path& root() {
 }
 }  // namespace
 
-const std::filesystem::path& AssetRoot::Get() { return root(); }
-void AssetRoot::Set(std::filesystem::path r) { root() = std::move(r); }
+const std::filesystem::path& AssetRoot::Get() {
+    return root();
+}
+void AssetRoot::Set(std::filesystem::path r) {
+    root() = std::move(r);
+}
 
 void AssetRoot::Discover(const char* argv0) {
     if (const char* env = std::getenv("TALKISLE_DATA"); env && *env) {
@@ -24,8 +28,8 @@ void AssetRoot::Discover(const char* argv0) {
     std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
     std::filesystem::path dir = exe.parent_path();
-    for (const auto& candidate :
-         {dir.parent_path() / "assets", dir / "assets", dir.parent_path() / "share/talkisle/assets"}) {
+    for (const auto& candidate : {dir.parent_path() / "assets", dir / "assets",
+                                  dir.parent_path() / "share/talkisle/assets"}) {
         if (std::filesystem::is_directory(candidate, ec)) {
             Set(candidate);
             return;
@@ -33,6 +37,8 @@ void AssetRoot::Discover(const char* argv0) {
     }
 }
 
-std::filesystem::path AssetRoot::Resolve(const std::string& relative) { return root() / relative; }
+std::filesystem::path AssetRoot::Resolve(const std::string& relative) {
+    return root() / relative;
+}
 
 }  // namespace engine

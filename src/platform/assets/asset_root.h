@@ -8,7 +8,7 @@
 namespace engine {
 
 class AssetRoot {
-public:
+  public:
     static const std::filesystem::path& Get();
     static void Set(std::filesystem::path root);
     // Picks the root from the environment and the executable's location (argv[0]).

@@ -13,7 +13,7 @@
 namespace engine {
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static bool Register(const std::string& name, Factory factory);
     // A new component of that type, or nothing for an unknown name.
@@ -24,6 +24,6 @@ public:
 
 }  // namespace engine
 
-#define TALKISLE_COMPONENT(Type)                                                      \
-    [[maybe_unused]] static const bool talkisle_registered_##Type =                   \
+#define TALKISLE_COMPONENT(Type)                                    \
+    [[maybe_unused]] static const bool talkisle_registered_##Type = \
         ::engine::ComponentRegistry::Register(#Type, [] { return std::make_unique<Type>(); })

@@ -30,7 +30,8 @@ void Fields::error(const char* key, const std::string& message) const {
     Log::Error(fmt::format("{}: {}.{}: {}", ctx_.file(), where_, key, message));
 }
 
-void Fields::reportMissing(const LoadContext& ctx, const std::string& where, const std::string& path) {
+void Fields::reportMissing(const LoadContext& ctx, const std::string& where,
+                           const std::string& path) {
     Log::Error(fmt::format("{}: {}: no object or component at \"@{}\"", ctx.file(), where, path));
 }
 
@@ -66,23 +67,34 @@ void readVector(const Fields& f, const nlohmann::json* v, const char* key, V& ou
 }  // namespace
 
 void Fields::read(const char* key, bool& out) {
-    readScalar(*this, raw(key), key, out, [](auto& j) { return j.is_boolean(); }, "true or false");
+    readScalar(
+        *this, raw(key), key, out, [](auto& j) { return j.is_boolean(); }, "true or false");
 }
 void Fields::read(const char* key, int& out) {
-    readScalar(*this, raw(key), key, out, [](auto& j) { return j.is_number_integer(); }, "an integer");
+    readScalar(
+        *this, raw(key), key, out, [](auto& j) { return j.is_number_integer(); }, "an integer");
 }
 void Fields::read(const char* key, float& out) {
-    readScalar(*this, raw(key), key, out, [](auto& j) { return j.is_number(); }, "a number");
+    readScalar(
+        *this, raw(key), key, out, [](auto& j) { return j.is_number(); }, "a number");
 }
 void Fields::read(const char* key, double& out) {
-    readScalar(*this, raw(key), key, out, [](auto& j) { return j.is_number(); }, "a number");
+    readScalar(
+        *this, raw(key), key, out, [](auto& j) { return j.is_number(); }, "a number");
 }
 void Fields::read(const char* key, std::string& out) {
-    readScalar(*this, raw(key), key, out, [](auto& j) { return j.is_string(); }, "a text");
+    readScalar(
+        *this, raw(key), key, out, [](auto& j) { return j.is_string(); }, "a text");
 }
-void Fields::read(const char* key, glm::vec2& out) { readVector<2>(*this, raw(key), key, out); }
-void Fields::read(const char* key, glm::vec3& out) { readVector<3>(*this, raw(key), key, out); }
-void Fields::read(const char* key, glm::vec4& out) { readVector<4>(*this, raw(key), key, out); }
+void Fields::read(const char* key, glm::vec2& out) {
+    readVector<2>(*this, raw(key), key, out);
+}
+void Fields::read(const char* key, glm::vec3& out) {
+    readVector<3>(*this, raw(key), key, out);
+}
+void Fields::read(const char* key, glm::vec4& out) {
+    readVector<4>(*this, raw(key), key, out);
+}
 
 void Fields::read(const char* key, std::vector<std::string>& out) {
     const nlohmann::json* v = raw(key);

@@ -7,13 +7,13 @@
 // root, or from the scene's roots in a scene file).
 #pragma once
 
+#include <fmt/format.h>
+
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
-
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,7 @@ namespace engine {
 
 // Collects the reference look-ups of one copy; run after the tree exists.
 class LoadContext {
-public:
+  public:
     explicit LoadContext(std::string file) : file_(std::move(file)) {}
     const std::string& file() const { return file_; }
     void addRoot(SceneObject* r) { roots_.push_back(r); }
@@ -32,14 +32,14 @@ public:
     void resolveAll();
     SceneObject* findPath(const std::string& path) const;
 
-private:
+  private:
     std::string file_;
     std::vector<SceneObject*> roots_;
     std::vector<std::function<void()>> deferred_;
 };
 
 class Fields {
-public:
+  public:
     Fields(const nlohmann::json& entry, LoadContext& ctx, std::string where)
         : entry_(entry), ctx_(ctx), where_(std::move(where)) {}
 
@@ -112,9 +112,10 @@ public:
     // One log line: "<file>: <where>.<key>: <message>".
     void error(const char* key, const std::string& message) const;
 
-private:
+  private:
     bool refPath(const char* key, std::string& path);
-    static void reportMissing(const LoadContext& ctx, const std::string& where, const std::string& path);
+    static void reportMissing(const LoadContext& ctx, const std::string& where,
+                              const std::string& path);
     const nlohmann::json& entry_;
     LoadContext& ctx_;
     std::string where_;

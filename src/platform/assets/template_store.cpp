@@ -71,7 +71,7 @@ glm::quat eulerDegrees(const glm::vec3& e) {
 }
 
 class Builder {
-public:
+  public:
     explicit Builder(LoadContext& ctx) : ctx_(ctx) {}
 
     std::unique_ptr<SceneObject> build(const nlohmann::json& node, const std::string& where) {
@@ -103,7 +103,8 @@ public:
             f.read("quat", q);
             o->transform.localRotation = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         }
-        if (const nlohmann::json* rect = f.raw("rect")) addComponent(*o, "RectTransform", *rect, where + ".rect");
+        if (const nlohmann::json* rect = f.raw("rect"))
+            addComponent(*o, "RectTransform", *rect, where + ".rect");
         if (const nlohmann::json* comps = f.raw("components")) {
             if (!comps->is_array()) {
                 f.error("components", "expected an array");
@@ -112,7 +113,8 @@ public:
                     const auto& c = (*comps)[i];
                     std::string cwhere = fmt::format("{}.components[{}]", where, i);
                     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                        Log::Error(fmt::format("{}: {}: expected an object with a \"type\"", ctx_.file(), cwhere));
+                        Log::Error(fmt::format("{}: {}: expected an object with a \"type\"",
+                                               ctx_.file(), cwhere));
                         continue;
                     }
                     addComponent(*o, c["type"].get<std::string>(), c, cwhere);
@@ -132,12 +134,13 @@ public:
         return o;
     }
 
-private:
+  private:
     void addComponent(SceneObject& o, const std::string& type, const nlohmann::json& fields,
                       const std::string& where) {
         auto c = ComponentRegistry::Create(type);
         if (!c) {
-            Log::Error(fmt::format("{}: {}: unknown component type \"{}\"", ctx_.file(), where, type));
+            Log::Error(
+                fmt::format("{}: {}: unknown component type \"{}\"", ctx_.file(), where, type));
             return;
         }
         Component* raw = o.AttachComponent(std::move(c));
@@ -157,7 +160,8 @@ private:
 };
 }  // namespace
 
-std::optional<nlohmann::json> TemplateStore::ParseJson(const std::string& text, const std::string& file,
+std::optional<nlohmann::json> TemplateStore::ParseJson(const std::string& text,
+                                                       const std::string& file,
                                                        std::string& error) {
     try {
         return nlohmann::json::parse(text);
@@ -216,7 +220,8 @@ std::string TemplateStore::ScenePath(const std::string& name) {
     return AssetRoot::Resolve("scenes/" + name + ".json").string();
 }
 
-std::shared_ptr<const Template> TemplateStore::ParseSceneFile(const std::string& name, const std::string& path,
+std::shared_ptr<const Template> TemplateStore::ParseSceneFile(const std::string& name,
+                                                              const std::string& path,
                                                               std::string& error) {
     return parseFile(name, path, &error);
 }
@@ -225,7 +230,8 @@ void TemplateStore::InstantiateScene(const Template& sceneFile, Scene& scene) {
     LoadContext ctx(sceneFile.file);
     Builder b(ctx);
     std::vector<SceneObject*> roots;
-    const nlohmann::json* list = sceneFile.root.contains("roots") ? &sceneFile.root["roots"] : nullptr;
+    const nlohmann::json* list =
+        sceneFile.root.contains("roots") ? &sceneFile.root["roots"] : nullptr;
     if (!list || !list->is_array()) {
         Log::Error(fmt::format("{}: expected \"roots\": an array of objects", sceneFile.file));
         return;
@@ -252,6 +258,8 @@ bool TemplateStore::LoadScene(const std::string& name, Scene& scene) {
     return true;
 }
 
-void TemplateStore::ClearCache() { cache().clear(); }
+void TemplateStore::ClearCache() {
+    cache().clear();
+}
 
 }  // namespace engine

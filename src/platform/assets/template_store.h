@@ -4,9 +4,8 @@
 // docs/templates.md describes the format.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -21,7 +20,7 @@ struct Template {
 };
 
 class TemplateStore {
-public:
+  public:
     // The parsed template, cached; nothing when no file has that key. A malformed file is
     // reported once as one log line naming the file and position, and yields nothing.
     static std::shared_ptr<const Template> Load(const std::string& key);
@@ -44,7 +43,8 @@ public:
     // Parses the scene file at `path` (from ScenePath) touching nothing shared: no log, no
     // cache, no asset root, so any thread may call it. On failure returns nothing and sets
     // `error` to "<file>: line L, column C: <reason>" or "<file>: cannot read the file".
-    static std::shared_ptr<const Template> ParseSceneFile(const std::string& name, const std::string& path,
+    static std::shared_ptr<const Template> ParseSceneFile(const std::string& name,
+                                                          const std::string& path,
                                                           std::string& error);
 
     // Parses JSON text; on failure returns nothing and sets `error` to "<file>: line L, column

@@ -8,7 +8,7 @@
 namespace engine {
 
 class TextResources {
-public:
+  public:
     // The whole text, or nothing when no file exists for the key.
     static std::optional<std::string> Load(const std::string& key);
     // Releases a loaded text; texts are not cached, so this only drops the caller's copy.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     bool mute = false;
     std::string clip;  // key of the sound, for the look of the template only
     void LoadFields(Fields& f) override;

@@ -83,10 +83,18 @@ bool Log::OpenFile(const std::string& path) {
     }
 }
 
-void Log::SetQuiet(bool quiet) { state().quiet = quiet; }
-void Log::Flush() { flushRepeats(state()); }
-const std::vector<std::string>& Log::Recent() { return state().recent; }
-void Log::ClearRecent() { state().recent.clear(); }
+void Log::SetQuiet(bool quiet) {
+    state().quiet = quiet;
+}
+void Log::Flush() {
+    flushRepeats(state());
+}
+const std::vector<std::string>& Log::Recent() {
+    return state().recent;
+}
+void Log::ClearRecent() {
+    state().recent.clear();
+}
 
 void Log::Reset() {
     LogState& s = state();

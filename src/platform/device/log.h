@@ -15,7 +15,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     enum class Level { Info, Warning, Error };
 
     static void Write(Level level, std::string_view line);

@@ -11,7 +11,7 @@ namespace engine {
 enum class PlatformKind { Desktop, Android, IOS };
 
 class PlatformInfo {
-public:
+  public:
     static PlatformKind Kind();
     static void SetKind(PlatformKind k);
     static bool Parse(const std::string& text, PlatformKind& out);
@@ -26,7 +26,7 @@ public:
 
 // Raised when a class or field cannot be reached, as on a device without the class.
 class AndroidBridgeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -34,10 +34,10 @@ public:
 // android platform kind "android.os.Build$VERSION".SDK_INT answers `--android-api N`
 // (default 30); everywhere else every read fails.
 class AndroidBridge {
-public:
+  public:
     // A handle to a class; released when it goes out of scope, also when a read throws.
     class ClassHandle {
-    public:
+      public:
         explicit ClassHandle(std::string name);
         ~ClassHandle();
         ClassHandle(const ClassHandle&) = delete;
@@ -45,7 +45,7 @@ public:
         int GetStaticInt(const std::string& field) const;
         const std::string& name() const { return name_; }
 
-    private:
+      private:
         std::string name_;
     };
 

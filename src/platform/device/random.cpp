@@ -16,7 +16,9 @@ RandomState& state() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { state().gen.seed(seed); }
+void Random::Seed(uint64_t seed) {
+    state().gen.seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
     RandomState& s = state();
@@ -39,9 +41,15 @@ float Random::Value() {
     return static_cast<float>(s.gen() % steps) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-void Random::OverrideValue(std::function<float()> source) { state().valueOverride = std::move(source); }
-void Random::OverrideRange(std::function<int(int, int)> source) { state().rangeOverride = std::move(source); }
+void Random::OverrideValue(std::function<float()> source) {
+    state().valueOverride = std::move(source);
+}
+void Random::OverrideRange(std::function<int(int, int)> source) {
+    state().rangeOverride = std::move(source);
+}
 
 }  // namespace engine

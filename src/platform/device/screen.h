@@ -4,7 +4,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     static void SetSize(int w, int h) {
@@ -12,7 +12,7 @@ public:
         height_ = h;
     }
 
-private:
+  private:
     static inline int width_ = 1080;
     static inline int height_ = 1920;
 };

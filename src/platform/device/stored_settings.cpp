@@ -272,9 +272,13 @@ void Store(const std::string& key, const T& value) {
 }
 }  // namespace
 
-void StoredSettings::SetInt(const std::string& key, int32_t value) { Store(key, value); }
+void StoredSettings::SetInt(const std::string& key, int32_t value) {
+    Store(key, value);
+}
 
-void StoredSettings::SetString(const std::string& key, const std::string& value) { Store(key, value); }
+void StoredSettings::SetString(const std::string& key, const std::string& value) {
+    Store(key, value);
+}
 
 bool StoredSettings::HasKey(const std::string& key) {
     return loaded().values.count(key) > 0;

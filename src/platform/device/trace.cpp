@@ -57,7 +57,11 @@ void Trace::Event(const char* name, nlohmann::json fields) {
     if (s.capture) s.captured.push_back(std::move(e));
 }
 
-const std::vector<nlohmann::ordered_json>& Trace::Captured() { return state().captured; }
-void Trace::ClearCaptured() { state().captured.clear(); }
+const std::vector<nlohmann::ordered_json>& Trace::Captured() {
+    return state().captured;
+}
+void Trace::ClearCaptured() {
+    state().captured.clear();
+}
 
 }  // namespace engine

@@ -7,14 +7,13 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class Trace {
-public:
+  public:
     static bool Open(const std::string& path);
     static void Close();
     // Keep events in memory too (tests).
@@ -27,7 +26,7 @@ public:
     static const std::vector<nlohmann::ordered_json>& Captured();
     static void ClearCaptured();
 
-private:
+  private:
     static inline bool enabled_ = false;
 };
 

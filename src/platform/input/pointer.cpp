@@ -32,18 +32,31 @@ PointerSystem& sys() {
 
 const char* phaseName(PointerEvent::Kind k) {
     switch (k) {
-        case PointerEvent::Kind::Press: return "press";
-        case PointerEvent::Kind::Move: return "move";
-        default: return "release";
+        case PointerEvent::Kind::Press:
+            return "press";
+        case PointerEvent::Kind::Move:
+            return "move";
+        default:
+            return "release";
     }
 }
 }  // namespace
 
-void Pointers::Queue(const PointerEvent& e) { sys().queued.push_back(e); }
-const PointerState& Pointers::Mouse() { return sys().mouse; }
-const PointerState& Pointers::Touch() { return sys().touch; }
-PointerDevice Pointers::LastUsed() { return sys().last; }
-const std::vector<PointerEvent>& Pointers::FrameEvents() { return sys().frame; }
+void Pointers::Queue(const PointerEvent& e) {
+    sys().queued.push_back(e);
+}
+const PointerState& Pointers::Mouse() {
+    return sys().mouse;
+}
+const PointerState& Pointers::Touch() {
+    return sys().touch;
+}
+PointerDevice Pointers::LastUsed() {
+    return sys().last;
+}
+const std::vector<PointerEvent>& Pointers::FrameEvents() {
+    return sys().frame;
+}
 
 void Pointers::Update() {
     PointerSystem& s = sys();
@@ -67,10 +80,13 @@ void Pointers::Update() {
             st.releasedThisFrame = true;
         }
         if (e.kind != PointerEvent::Kind::Move)
-            Trace::Event("touch", {{"x", e.position.x}, {"y", e.position.y}, {"phase", phaseName(e.kind)}});
+            Trace::Event("touch",
+                         {{"x", e.position.x}, {"y", e.position.y}, {"phase", phaseName(e.kind)}});
     }
 }
 
-void Pointers::Reset() { sys().Reset(); }
+void Pointers::Reset() {
+    sys().Reset();
+}
 
 }  // namespace engine

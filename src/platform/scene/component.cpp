@@ -10,9 +10,13 @@
 
 namespace engine {
 
-Component::~Component() { Scheduler::StopOwnedBy(*this, false); }
+Component::~Component() {
+    Scheduler::StopOwnedBy(*this, false);
+}
 
-Transform& Component::transform() const { return object_->transform; }
+Transform& Component::transform() const {
+    return object_->transform;
+}
 
 void Component::setEnabled(bool value) {
     if (value == enabled_) return;
@@ -43,9 +47,13 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return SequenceHandle(Scheduler::Start(*this, std::move(sequence)));
 }
 
-void Component::StopSequence(const SequenceHandle& handle) { handle.stop(); }
+void Component::StopSequence(const SequenceHandle& handle) {
+    handle.stop();
+}
 
-void Component::StopAllSequences() { Scheduler::StopOwnedBy(*this, false); }
+void Component::StopAllSequences() {
+    Scheduler::StopOwnedBy(*this, false);
+}
 
 void Component::CallLater(float delaySeconds, std::function<void()> call) {
     Scheduler::StartDelayed(*this, delaySeconds, std::move(call));

@@ -26,7 +26,7 @@ class Collider;
 class Fields;
 
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -65,7 +65,7 @@ public:
     bool created() const { return created_; }
     bool running() const { return running_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Lifecycle;
     SceneObject* object_ = nullptr;

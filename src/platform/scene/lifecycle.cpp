@@ -122,7 +122,9 @@ void Lifecycle::RunFirstFrameSteps() {
     list.clear();
 }
 
-size_t Lifecycle::PendingFirstFrameCount() { return pending().firstFrame.size(); }
+size_t Lifecycle::PendingFirstFrameCount() {
+    return pending().firstFrame.size();
+}
 
 void Lifecycle::QueueDestroy(SceneObject& o) {
     if (o.destroyPending()) return;

@@ -12,7 +12,7 @@ class Component;
 class SceneObject;
 
 class Lifecycle {
-public:
+  public:
     // An object became active in hierarchy: create and enable its components, depth first,
     // parent before children, skipping inactive subtrees.
     static void Activate(SceneObject& root);
@@ -38,7 +38,7 @@ public:
     static void Reset();
     static size_t PendingFirstFrameCount();
 
-private:
+  private:
     static void CreateAndEnable(Component& c);
     static void Disable(Component& c);
 };

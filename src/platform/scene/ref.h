@@ -17,7 +17,7 @@ struct Liveness {
 
 // Base of everything a Ref can point at.
 class Trackable {
-public:
+  public:
     Trackable() : life_(std::make_shared<Liveness>()) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
@@ -25,13 +25,13 @@ public:
 
     const std::shared_ptr<Liveness>& liveness() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<Liveness> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), life_(p ? static_cast<const Trackable*>(p)->liveness() : nullptr) {}
@@ -56,7 +56,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     T* ptr_ = nullptr;

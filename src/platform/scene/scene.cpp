@@ -39,7 +39,8 @@ SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> o, bool activate) {
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* o) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [o](const auto& p) { return p.get() == o; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [o](const auto& p) { return p.get() == o; });
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     roots_.erase(it);
@@ -53,7 +54,9 @@ SceneObject* Scene::FindRoot(std::string_view name) const {
     return nullptr;
 }
 
-Scene& SceneManager::Persistent() { return *state().loaded.front(); }
+Scene& SceneManager::Persistent() {
+    return *state().loaded.front();
+}
 
 Scene& SceneManager::Active() {
     SceneState& s = state();
@@ -64,7 +67,9 @@ Scene& SceneManager::Active() {
     return *s.active;
 }
 
-const std::vector<std::unique_ptr<Scene>>& SceneManager::Loaded() { return state().loaded; }
+const std::vector<std::unique_ptr<Scene>>& SceneManager::Loaded() {
+    return state().loaded;
+}
 
 Scene& SceneManager::ReplaceWith(std::string name) {
     SceneState& s = state();
@@ -101,7 +106,8 @@ std::vector<SceneObject*> SceneManager::AllRoots() {
 SceneObject* SceneManager::Find(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (SceneObject* root : AllRoots()) {
         if (rest.empty()) {
             // A bare name: any active object with that name, roots first, then depth first.

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     const std::string& name() const { return name_; }
@@ -26,13 +26,13 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     SceneObject* FindRoot(std::string_view name) const;
 
-private:
+  private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 
 class SceneManager {
-public:
+  public:
     // The scene new objects go to by default; created empty ("Untitled") on first use.
     static Scene& Active();
     static Scene& Persistent();

@@ -13,7 +13,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     glm::vec3 localPosition{0.0f};
@@ -35,7 +35,7 @@ public:
     glm::mat4 localToWorld() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
 
-private:
+  private:
     SceneObject& owner_;
 };
 

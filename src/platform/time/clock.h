@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float deltaTime() { return delta_; }
     // Seconds since start as of the current frame, kept in double precision.
     static double time() { return time_; }
@@ -24,7 +24,7 @@ public:
         frame_ = -1;
     }
 
-private:
+  private:
     static inline float delta_ = 0.0f;
     static inline double time_ = 0.0;
     static inline int64_t frame_ = -1;

@@ -78,8 +78,12 @@ void FrameLoop::Step(float delta) {
     Lifecycle::FlushDestroyed();
 }
 
-void FrameLoop::SetPaused(bool paused) { state().paused = paused; }
-bool FrameLoop::Paused() { return state().paused; }
+void FrameLoop::SetPaused(bool paused) {
+    state().paused = paused;
+}
+bool FrameLoop::Paused() {
+    return state().paused;
+}
 
 void FrameLoop::ResetAll() {
     LoopState& s = state();

@@ -17,14 +17,14 @@ enum class Phase { Input = 0, Physics, Animation, Layout, Render, Count };
 
 // A module that runs work in one or more phases of every frame.
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     virtual void Run(Phase phase) = 0;
     virtual void Reset() {}
 };
 
 class FrameLoop {
-public:
+  public:
     // Registers a system for a phase; systems of one phase run in order of `priority`, then
     // of registration. The loop keeps a non-owning pointer.
     static void Add(Phase phase, FrameSystem* system, int priority = 0);

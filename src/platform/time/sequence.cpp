@@ -28,7 +28,9 @@ void destroyCoroutine(SequenceRecord& r) {
 }
 }  // namespace
 
-SequenceRecord::~SequenceRecord() { destroyCoroutine(*this); }
+SequenceRecord::~SequenceRecord() {
+    destroyCoroutine(*this);
+}
 
 bool SequenceHandle::running() const {
     auto r = record_.lock();
@@ -155,9 +157,8 @@ void Scheduler::Reset() {
 }
 
 size_t Scheduler::Count() {
-    return std::count_if(records().begin(), records().end(), [](const auto& r) {
-        return r->state != SequenceRecord::State::Done;
-    });
+    return std::count_if(records().begin(), records().end(),
+                         [](const auto& r) { return r->state != SequenceRecord::State::Done; });
 }
 
 }  // namespace engine

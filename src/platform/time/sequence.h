@@ -24,21 +24,21 @@ class Component;
 // One running sequence or delayed call, as the scheduler tracks it.
 struct SequenceRecord {
     enum class State { Waiting, Running, Done };
-    std::coroutine_handle<> handle;       // empty for a delayed call
-    std::function<void()> delayedCall;    // set for a delayed call
+    std::coroutine_handle<> handle;     // empty for a delayed call
+    std::function<void()> delayedCall;  // set for a delayed call
     Component* owner = nullptr;
     Ref<Component> ownerRef;
-    double resumeAt = 0.0;                // earliest time the wait ends
-    int64_t resumeFrame = 0;              // earliest frame the wait ends
+    double resumeAt = 0.0;    // earliest time the wait ends
+    int64_t resumeFrame = 0;  // earliest frame the wait ends
     State state = State::Waiting;
     bool stopRequested = false;
-    bool endsWhenHidden = true;           // sequences do; delayed calls do not
+    bool endsWhenHidden = true;  // sequences do; delayed calls do not
     std::exception_ptr error;
     ~SequenceRecord();
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceRecord* record = nullptr;
         Sequence get_return_object() {
@@ -67,20 +67,20 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
 // Handle kept by the owner to stop a sequence later. Stopping an ended one is harmless.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::weak_ptr<SequenceRecord> r) : record_(std::move(r)) {}
     bool running() const;
     explicit operator bool() const { return !record_.expired(); }
     void stop() const;
 
-private:
+  private:
     std::weak_ptr<SequenceRecord> record_;
 };
 
@@ -102,7 +102,7 @@ struct NextFrame {
 };
 
 class Scheduler {
-public:
+  public:
     static std::shared_ptr<SequenceRecord> Start(Component& owner, Sequence sequence);
     static std::shared_ptr<SequenceRecord> StartDelayed(Component& owner, float delay,
                                                         std::function<void()> call);
@@ -114,7 +114,7 @@ public:
     static void Reset();
     static size_t Count();
 
-private:
+  private:
     static void RunOnce(SequenceRecord& r);
 };
 
