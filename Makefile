@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` runs every test.
 # Each installs what is missing, configures and builds first.
-.PHONY: deps configure build run test test-sanitize bench fuzz clean format
+.PHONY: deps configure build run test test-sanitize bench fuzz clean format format-check
 
 JOBS ?= $(shell nproc)
 
@@ -35,8 +35,14 @@ fuzz: deps
 clean:
 	rm -rf build build-debug build-release build-sanitize build-fuzz
 
+# Every C and C++ file the repository tracks, in the style of .clang-format.
+FORMATTED = git ls-files '*.cpp' '*.h' '*.c'
+
 format:
-	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@$(FORMATTED) | xargs clang-format -i
+
+format-check:
+	@$(FORMATTED) | xargs clang-format --dry-run --Werror
 
 # Browser build: the page's server, the browser test and benchmarks. They need the browser
 # group of scripts/install-deps.sh and the node packages of web/test/package-lock.json.
