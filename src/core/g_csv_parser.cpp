@@ -11,8 +11,8 @@
 #include <sys/mman.h>
 #endif
 
-#include "core/g_csv_column_hash.h"
-#include "core/g_csv_scan.h"
+#include "core/csv_column_hash.h"
+#include "core/csv_scan.h"
 #include "core/g_value_parse.h"
 #include "platform/device/log.h"
 

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/g_csv_column_hash.h"
-#include "core/g_integer_text.h"
+#include "core/csv_column_hash.h"
+#include "core/integer_text.h"
 
 class GCSVParser {
   public:

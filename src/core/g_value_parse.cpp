@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/g_integer_text.h"
+#include "core/integer_text.h"
 
 namespace {
 

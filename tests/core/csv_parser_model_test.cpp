@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/g_csv_column_hash.h"
+#include "core/csv_column_hash.h"
+#include "core/csv_scan.h"
 #include "core/g_csv_parser.h"
-#include "core/g_csv_scan.h"
 #include "platform/device/log.h"
 
 namespace {
