@@ -1,0 +1,249 @@
+// The browser test: plays the built page in headless Chromium at a phone's size with touch and
+// checks it against the desktop game.
+//   node web/test/browser_test.mjs [--build build-web] [--desktop build/talkisle] [--seed 3]
+// Prints one line per check, then "N passed, N failed"; exits 1 if any check failed.
+import { spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { parseArgs } from "node:util";
+import { serve } from "../serve.mjs";
+import { launchChromium, PHONE } from "./browser.mjs";
+import { describePicture, realPictureProblem } from "./picture.mjs";
+
+const { values: options } = parseArgs({
+  options: {
+    build: { type: "string", default: "build-web" },
+    desktop: { type: "string", default: "build/talkisle" },
+    seed: { type: "string", default: "3" },
+    shots: { type: "string", default: "build-web-test" },
+  },
+});
+const SEED = options.seed;
+const START_TIMEOUT = 90_000; // download, compile and the first frame on a software rasteriser
+const LEVEL_TIMEOUT = 240_000; // one level played by the bot
+
+let passed = 0;
+let failed = 0;
+async function check(name, body) {
+  try {
+    await body();
+    passed++;
+    console.log(`ok    ${name}`);
+  } catch (error) {
+    failed++;
+    console.log(`FAIL  ${name}: ${String(error.message || error).split("\n")[0]}`);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// The desktop's transcript for the bot on this seed, one level, from the stored settings in
+// `prefs` (a missing file is fresh settings; the run leaves its progress there).
+function desktopTranscript(prefs, scratch) {
+  const args = ["--headless", "--autoplay", "--seed", SEED, "--levels", "1", "--prefs", prefs,
+                "--analytics", path.join(scratch, "analytics.jsonl")];
+  const run = spawnSync(options.desktop, args, { encoding: "utf8" });
+  if (run.error) throw new Error(`${options.desktop}: ${run.error.message}`);
+  if (run.status !== 0) throw new Error(`${options.desktop} ${args.join(" ")} exited ${run.status}: ${run.stderr.trim()}`);
+  return run.stdout.split("\n").filter((line) => line !== "");
+}
+
+// One open page of the game with everything it said.
+async function openGame(context, base, query, { initScript } = {}) {
+  const page = await context.newPage();
+  const run = { page, printed: [], consoleErrors: [], pageErrors: [], requests: [] };
+  page.on("console", (message) => {
+    if (message.type() === "log") run.printed.push(message.text());
+    else if (message.type() === "error") run.consoleErrors.push(message.text());
+  });
+  page.on("pageerror", (error) => run.pageErrors.push(error.message));
+  page.on("request", (request) => run.requests.push(new URL(request.url()).pathname));
+  if (initScript) await page.addInitScript(initScript);
+  await page.goto(base + query);
+  return run;
+}
+
+function waitForState(page, states, timeout) {
+  return page
+    .waitForFunction((wanted) => wanted.includes(window.talkisle && window.talkisle.state), states, { timeout, polling: 100 })
+    .then(() => page.evaluate(() => window.talkisle.state))
+    .catch(async (error) => {
+      const state = await page.evaluate(() => window.talkisle && window.talkisle.state).catch(() => "closed");
+      throw new Error(`state stayed "${state}", wanted ${states.join(" or ")}: ${error.message.split("\n")[0]}`);
+    });
+}
+
+// Waits until `predicate(lines)` holds for the lines printed so far.
+async function waitForPrinted(run, predicate, timeout, what) {
+  const end = Date.now() + timeout;
+  while (!predicate(run.printed)) {
+    if (Date.now() > end) throw new Error(`no ${what} within ${timeout / 1000} s`);
+    await run.page.waitForTimeout(50);
+  }
+}
+
+function traceEvents(run) {
+  return run.printed.filter((line) => line.startsWith("{")).map((line) => JSON.parse(line));
+}
+
+function sameTranscript(got, want) {
+  for (let i = 0; i < Math.max(got.length, want.length); i++) {
+    if (got[i] !== want[i])
+      throw new Error(`line ${i + 1}: browser ${JSON.stringify(got[i] ?? "(nothing)")}, desktop ${JSON.stringify(want[i] ?? "(nothing)")}`);
+  }
+}
+
+async function errorLine(run) {
+  return run.page.evaluate(() => {
+    const box = document.getElementById("error");
+    return box && !box.hidden ? document.getElementById("error-line").textContent : null;
+  });
+}
+
+async function main() {
+  const scratch = mkdtempSync(path.join(os.tmpdir(), "talkisle-browser-test-"));
+  mkdirSync(options.shots, { recursive: true });
+  const desktopPrefs = path.join(scratch, "prefs.json");
+  const firstLevel = desktopTranscript(desktopPrefs, scratch);
+  const secondLevel = desktopTranscript(desktopPrefs, scratch);
+
+  const served = [];
+  const { server, url } = await serve(options.build);
+  server.on("request", (request) => served.push(request.url));
+  const browser = await launchChromium();
+  const goodRuns = [];
+  try {
+    // A first visit on a phone: the bot plays one level.
+    const phone = await browser.newContext(PHONE);
+    const first = await openGame(phone, url, `?autoplay&seed=${SEED}&levels=1`);
+    goodRuns.push(first);
+    await check("the page draws its first frame and hides its loading screen", async () => {
+      expect((await waitForState(first.page, ["running", "ended"], START_TIMEOUT)) !== "failed", "start-up failed");
+      expect(await first.page.locator("#loading").isHidden(), "the loading screen is still shown");
+    });
+    await check("a screenshot of the level is a real picture", async () => {
+      // The first line picker is on screen: the island, people, the banner and the window.
+      await waitForPrinted(first, (lines) => lines.some((line) => line.startsWith("you: ")), LEVEL_TIMEOUT, "first line picked");
+      const shot = await first.page.screenshot();
+      writeFileSync(path.join(options.shots, "level.png"), shot);
+      const problem = realPictureProblem(await describePicture(phone, shot), PHONE);
+      expect(!problem, `${problem} (${options.shots}/level.png)`);
+    });
+    await check(`seed ${SEED}, one level: the transcript is the desktop's and the state ends "ended"`, async () => {
+      expect((await waitForState(first.page, ["ended", "failed"], LEVEL_TIMEOUT)) === "ended", "the run failed");
+      await waitForPrinted(first, (lines) => lines.length >= firstLevel.length, 2000, "full transcript");
+      sameTranscript(first.printed, firstLevel);
+    });
+
+    await check("a reload brings the stored progress back: the next level, as on the desktop", async () => {
+      first.printed.length = 0;
+      await first.page.reload();
+      expect((await waitForState(first.page, ["ended", "failed"], START_TIMEOUT + LEVEL_TIMEOUT)) === "ended", "the run failed");
+      await waitForPrinted(first, (lines) => lines.length >= secondLevel.length, 2000, "full transcript");
+      sameTranscript(first.printed, secondLevel);
+    });
+
+    await check("after the first visit the page starts offline from its service worker", async () => {
+      await first.page.evaluate(() => navigator.serviceWorker.ready);
+      await phone.setOffline(true);
+      const before = served.length;
+      const offline = await openGame(phone, url, "?seed=1");
+      goodRuns.push(offline);
+      expect((await waitForState(offline.page, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
+      expect(served.length === before, `the server was asked for ${served.slice(before).join(", ")}`);
+      await offline.page.close();
+      await phone.setOffline(false);
+    });
+    await first.page.close();
+    await phone.close();
+
+    // A player's tap, through real touch events, on a level without the bot.
+    await check("a tap on the ground arrives as a touch at its pixel and starts the player off", async () => {
+      const context = await browser.newContext(PHONE);
+      const run = await openGame(context, url, `?seed=${SEED}&trace=console`);
+      goodRuns.push(run);
+      await waitForState(run.page, ["running"], START_TIMEOUT);
+      await waitForPrinted(run, () => traceEvents(run).some((e) => e.e === "copy" && e.key === "Player"), 30_000, "player on the island");
+      const box = await run.page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        const rect = canvas.getBoundingClientRect();
+        return { left: rect.left, top: rect.top, width: rect.width, height: rect.height, pixels: canvas.width };
+      });
+      // Just below the player, who starts in the middle of the screen.
+      const tap = { x: box.left + box.width * 0.5, y: box.top + box.height * 0.62 };
+      const seen = traceEvents(run).length;
+      await run.page.touchscreen.tap(tap.x, tap.y);
+      await waitForPrinted(run, () => traceEvents(run).slice(seen).some((e) => e.e === "touch" && e.phase === "release"), 5000, "touch release");
+      const after = traceEvents(run).slice(seen);
+      const press = after.find((e) => e.e === "touch" && e.phase === "press");
+      expect(press, "no touch press in the trace");
+      // Game pixels: the canvas's own, with y up from the bottom.
+      const scale = box.pixels / box.width;
+      const want = { x: (tap.x - box.left) * scale, y: (box.top + box.height - tap.y) * scale };
+      expect(Math.abs(press.x - want.x) <= scale + 1 && Math.abs(press.y - want.y) <= scale + 1,
+             `press at (${press.x.toFixed(1)}, ${press.y.toFixed(1)}), tapped (${want.x.toFixed(1)}, ${want.y.toFixed(1)})`);
+      expect(after.some((e) => (e.e === "copy" && e.key === "TouchPoint") || (e.e === "anim" && e.object === "Player")),
+             "the tap neither marked the ground nor moved the player");
+      await context.close();
+    });
+
+    // Bad parameters: one line on the page and the same line in the console.
+    const badParameters = [
+      { query: "?seed=banana", says: /seed/ },
+      { query: "?levels", says: /levels/ },
+      { query: "?autoplay&nosuchoption=1", says: /nosuchoption/ },
+      { query: "?seed=%zz", says: /URL encoding/ },
+      { query: "?=3", says: /option name/ },
+    ];
+    for (const { query, says } of badParameters) {
+      await check(`${query} is reported in one line on the page and in the console`, async () => {
+        const context = await browser.newContext(PHONE);
+        const run = await openGame(context, url, query);
+        expect((await waitForState(run.page, ["failed", "running"], START_TIMEOUT)) === "failed", "the game started");
+        const line = await errorLine(run);
+        expect(line && !line.includes("\n") && says.test(line), `page says ${JSON.stringify(line)}`);
+        expect(run.consoleErrors.includes(line), `console errors: ${JSON.stringify(run.consoleErrors)}`);
+        expect(run.pageErrors.length === 0, `page errors: ${run.pageErrors.join(" | ")}`);
+        await context.close();
+      });
+    }
+
+    await check("without WebGL 2 the page says so and downloads no game", async () => {
+      const context = await browser.newContext(PHONE);
+      const run = await openGame(context, url, `?autoplay&seed=${SEED}`, {
+        initScript: () => {
+          const getContext = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+          };
+        },
+      });
+      expect((await waitForState(run.page, ["failed", "running"], START_TIMEOUT)) === "failed", "the game started");
+      const line = await errorLine(run);
+      expect(line && /WebGL 2/.test(line), `page says ${JSON.stringify(line)}`);
+      const fetched = run.requests.filter((file) => /talkisle\.(js|wasm|data)$/.test(file));
+      expect(fetched.length === 0, `fetched ${fetched.join(", ")}`);
+      await context.close();
+    });
+
+    await check("no page errors and no console errors in the runs that should play", async () => {
+      const errors = goodRuns.flatMap((run) => [...run.pageErrors, ...run.consoleErrors]);
+      expect(errors.length === 0, errors.join(" | "));
+    });
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+try {
+  await main();
+} catch (error) {
+  failed++;
+  console.log(`FAIL  browser test set-up: ${error.message.split("\n")[0]}`);
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
