@@ -65,13 +65,15 @@ async function openGame(context, base, query, { initScript } = {}) {
   return run;
 }
 
-function waitForState(page, states, timeout) {
+function waitForState(run, states, timeout) {
+  const page = run.page;
   return page
     .waitForFunction((wanted) => wanted.includes(window.talkisle && window.talkisle.state), states, { timeout, polling: 100 })
     .then(() => page.evaluate(() => window.talkisle.state))
-    .catch(async (error) => {
+    .catch(async () => {
       const state = await page.evaluate(() => window.talkisle && window.talkisle.state).catch(() => "closed");
-      throw new Error(`state stayed "${state}", wanted ${states.join(" or ")}: ${error.message.split("\n")[0]}`);
+      const last = run.printed.length ? `, last printed ${JSON.stringify(run.printed[run.printed.length - 1])}` : "";
+      throw new Error(`state still "${state}" after ${timeout / 1000} s, wanted ${states.join(" or ")}${last}`);
     });
 }
 
@@ -114,13 +116,14 @@ async function main() {
   server.on("request", (request) => served.push(request.url));
   const browser = await launchChromium();
   const goodRuns = [];
+  let firstLevelPlayed = false;
   try {
     // A first visit on a phone: the bot plays one level.
     const phone = await browser.newContext(PHONE);
     const first = await openGame(phone, url, `?autoplay&seed=${SEED}&levels=1`);
     goodRuns.push(first);
     await check("the page draws its first frame and hides its loading screen", async () => {
-      expect((await waitForState(first.page, ["running", "ended"], START_TIMEOUT)) !== "failed", "start-up failed");
+      expect((await waitForState(first, ["running", "ended", "failed"], START_TIMEOUT)) !== "failed", "start-up failed");
       expect(await first.page.locator("#loading").isHidden(), "the loading screen is still shown");
     });
     await check("a screenshot of the level is a real picture", async () => {
@@ -128,19 +131,21 @@ async function main() {
       await waitForPrinted(first, (lines) => lines.some((line) => line.startsWith("you: ")), LEVEL_TIMEOUT, "first line picked");
       const shot = await first.page.screenshot();
       writeFileSync(path.join(options.shots, "level.png"), shot);
-      const problem = realPictureProblem(await describePicture(phone, shot), PHONE);
+      const problem = realPictureProblem(describePicture(shot), PHONE);
       expect(!problem, `${problem} (${options.shots}/level.png)`);
     });
     await check(`seed ${SEED}, one level: the transcript is the desktop's and the state ends "ended"`, async () => {
-      expect((await waitForState(first.page, ["ended", "failed"], LEVEL_TIMEOUT)) === "ended", "the run failed");
+      expect((await waitForState(first, ["ended", "failed"], LEVEL_TIMEOUT)) === "ended", "the run failed");
       await waitForPrinted(first, (lines) => lines.length >= firstLevel.length, 2000, "full transcript");
       sameTranscript(first.printed, firstLevel);
+      firstLevelPlayed = true;
     });
 
     await check("a reload brings the stored progress back: the next level, as on the desktop", async () => {
+      expect(firstLevelPlayed, "the first level was not played");
       first.printed.length = 0;
       await first.page.reload();
-      expect((await waitForState(first.page, ["ended", "failed"], START_TIMEOUT + LEVEL_TIMEOUT)) === "ended", "the run failed");
+      expect((await waitForState(first, ["ended", "failed"], START_TIMEOUT + LEVEL_TIMEOUT)) === "ended", "the run failed");
       await waitForPrinted(first, (lines) => lines.length >= secondLevel.length, 2000, "full transcript");
       sameTranscript(first.printed, secondLevel);
     });
@@ -151,7 +156,7 @@ async function main() {
       const before = served.length;
       const offline = await openGame(phone, url, "?seed=1");
       goodRuns.push(offline);
-      expect((await waitForState(offline.page, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
+      expect((await waitForState(offline, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
       expect(served.length === before, `the server was asked for ${served.slice(before).join(", ")}`);
       await offline.page.close();
       await phone.setOffline(false);
@@ -164,7 +169,7 @@ async function main() {
       const context = await browser.newContext(PHONE);
       const run = await openGame(context, url, `?seed=${SEED}&trace=console`);
       goodRuns.push(run);
-      await waitForState(run.page, ["running"], START_TIMEOUT);
+      expect((await waitForState(run, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
       await waitForPrinted(run, () => traceEvents(run).some((e) => e.e === "copy" && e.key === "Player"), 30_000, "player on the island");
       const box = await run.page.evaluate(() => {
         const canvas = document.getElementById("canvas");
@@ -201,7 +206,7 @@ async function main() {
       await check(`${query} is reported in one line on the page and in the console`, async () => {
         const context = await browser.newContext(PHONE);
         const run = await openGame(context, url, query);
-        expect((await waitForState(run.page, ["failed", "running"], START_TIMEOUT)) === "failed", "the game started");
+        expect((await waitForState(run, ["failed", "running"], START_TIMEOUT)) === "failed", "the game started");
         const line = await errorLine(run);
         expect(line && !line.includes("\n") && says.test(line), `page says ${JSON.stringify(line)}`);
         expect(run.consoleErrors.includes(line), `console errors: ${JSON.stringify(run.consoleErrors)}`);
@@ -220,7 +225,7 @@ async function main() {
           };
         },
       });
-      expect((await waitForState(run.page, ["failed", "running"], START_TIMEOUT)) === "failed", "the game started");
+      expect((await waitForState(run, ["failed", "running"], START_TIMEOUT)) === "failed", "the game started");
       const line = await errorLine(run);
       expect(line && /WebGL 2/.test(line), `page says ${JSON.stringify(line)}`);
       const fetched = run.requests.filter((file) => /talkisle\.(js|wasm|data)$/.test(file));

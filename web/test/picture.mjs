@@ -1,29 +1,18 @@
-// Is a screenshot a real picture? The PNG is decoded by the browser itself (a blank page of the
-// test's context), and its colours are counted on a coarse grid of 4 bits a channel.
-export async function describePicture(context, png) {
-  const page = await context.newPage();
-  try {
-    return await page.evaluate(async (base64) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${base64}`;
-      await image.decode();
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const g = canvas.getContext("2d");
-      g.drawImage(image, 0, 0);
-      const pixels = g.getImageData(0, 0, image.width, image.height).data;
-      const counts = new Map();
-      let sampled = 0;
-      for (let i = 0; i < pixels.length; i += 4 * 5) {
-        const key = ((pixels[i] >> 4) << 8) | ((pixels[i + 1] >> 4) << 4) | (pixels[i + 2] >> 4);
-        counts.set(key, (counts.get(key) || 0) + 1);
-        sampled++;
-      }
-      const shares = [...counts.values()].map((n) => n / sampled).sort((a, b) => b - a);
-      return { width: image.width, height: image.height, colours: shares.length, shares: shares.slice(0, 16) };
-    }, png.toString("base64"));
-  } finally {
-    await page.close();
+// Is a screenshot a real picture? Its colours are counted on a coarse grid of 4 bits a channel.
+import { PNG } from "pngjs";
+
+export function describePicture(png) {
+  const image = PNG.sync.read(png);
+  const counts = new Map();
+  let sampled = 0;
+  for (let i = 0; i < image.data.length; i += 4 * 5) {
+    const d = image.data;
+    const key = ((d[i] >> 4) << 8) | ((d[i + 1] >> 4) << 4) | (d[i + 2] >> 4);
+    counts.set(key, (counts.get(key) || 0) + 1);
+    sampled++;
   }
+  const shares = [...counts.values()].map((n) => n / sampled).sort((a, b) => b - a);
+  return { width: image.width, height: image.height, colours: shares.length, shares: shares.slice(0, 16) };
 }
 
 // null for a plausible frame of the game, else what is wrong with it. A frame of an island has
