@@ -57,6 +57,10 @@ void Trace::Event(const char* name, nlohmann::json fields) {
     if (s.capture) s.captured.push_back(std::move(e));
 }
 
+void Trace::Flush() {
+    if (std::FILE* f = state().file) std::fflush(f);
+}
+
 const std::vector<nlohmann::ordered_json>& Trace::Captured() {
     return state().captured;
 }

@@ -22,6 +22,9 @@ class Trace {
 
     // Writes {"t":..,"f":..,"e":name, ...fields}.
     static void Event(const char* name, nlohmann::json fields = nlohmann::json::object());
+    // Hands the lines written so far to the file; the frame loop calls it at the end of every
+    // frame, so a run that dies leaves a whole trace up to its last frame.
+    static void Flush();
 
     static const std::vector<nlohmann::ordered_json>& Captured();
     static void ClearCaptured();

@@ -4,6 +4,7 @@
 
 #include "platform/assets/template_store.h"
 #include "platform/device/log.h"
+#include "platform/device/trace.h"
 #include "platform/scene/lifecycle.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
@@ -62,6 +63,7 @@ void FrameLoop::Step(float delta) {
         runPhase(Phase::Input);
         runPhase(Phase::Layout);
         runPhase(Phase::Render);
+        Trace::Flush();
         return;
     }
     // The first frame is at time 0; each later frame adds the delta of the one before.
@@ -76,6 +78,7 @@ void FrameLoop::Step(float delta) {
     runPhase(Phase::Layout);
     runPhase(Phase::Render);
     Lifecycle::FlushDestroyed();
+    Trace::Flush();
 }
 
 void FrameLoop::SetPaused(bool paused) {
