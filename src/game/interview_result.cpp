@@ -63,7 +63,9 @@ void InterviewResult::StepEnable() {
 
 void InterviewResult::StepFirstFrame() {
     _interviewRate = LikesFor(GameManager::Inst()->interviewResult);
-    if (_textMsg) _textMsg->setText(fmt::format("You got {} likes.", _interviewRate));
+    if (_textMsg)
+        _textMsg->setText(
+            fmt::format("You got {} {}.", _interviewRate, _interviewRate == 1 ? "like" : "likes"));
     StartSequence(OnSetStars());
 }
 

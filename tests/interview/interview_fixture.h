@@ -108,6 +108,37 @@ class InterviewFixture : public EngineFixture {
         return picker;
     }
 
+    engine::Button* PickerButton(size_t i) {
+        SelectTalk* picker = SelectTalk::Inst();
+        return picker && i < picker->BtnList.size() ? picker->BtnList[i].get() : nullptr;
+    }
+    bool FinalButtonShown() {
+        engine::Button* b = PickerButton(2);
+        return b && b->object().activeSelf();
+    }
+    // Picks choice `i` of the open picker and waits for the next picker.
+    void PickAndWait(size_t i) {
+        Tap(PickerButton(i));
+        ASSERT_GT(RunUntil([] { return SelectTalk::Inst() != nullptr; }), 0.0);
+        Frame();
+    }
+    // Picks lines until the final question is offered.
+    void PickUntilFinal() {
+        while (!FinalButtonShown() && !HasFailure()) PickAndWait(0);
+    }
+    engine::Button* CollectButton() {
+        InterviewResult* r = InterviewResult::Inst();
+        return r ? r->object().GetComponentInChildren<engine::Button>(true) : nullptr;
+    }
+    // Asks the final question and waits until the collect button shows.
+    void FinishWithLiking(float liking) {
+        PickUntilFinal();
+        npc->likeable(liking);
+        Tap(PickerButton(2));
+        ASSERT_GT(RunUntil([this] { return CollectButton() != nullptr; }), 0.0);
+        ASSERT_GT(RunUntil([this] { return CollectButton()->object().activeInHierarchy(); }), 0.0);
+    }
+
     // A tap on the middle of a button, pressed in one frame and released in the next; returns
     // the time of the frame that handled the click.
     double Tap(engine::Button* button) {

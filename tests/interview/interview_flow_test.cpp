@@ -21,43 +21,12 @@ class InterviewFlowTest : public InterviewFixture {
   protected:
     Tables tables() const { return Tables{*csv}; }
 
-    engine::Button* PickerButton(size_t i) {
-        SelectTalk* picker = SelectTalk::Inst();
-        return picker && i < picker->BtnList.size() ? picker->BtnList[i].get() : nullptr;
-    }
-    bool FinalButtonShown() {
-        engine::Button* b = PickerButton(2);
-        return b && b->object().activeSelf();
-    }
     size_t BubbleCount() { return Bubbles().size(); }
     // The reaction a character plays: "Positive" or "Negative" (or its other state).
     static std::string Reaction(engine::Component* who) {
         auto* ani = who->object().GetComponent<engine::Animator>();
         const std::string state = ani ? ani->currentStateName() : "";
         return state.substr(0, state.find('_'));
-    }
-
-    // Picks choice `i` of the open picker and waits for the next picker.
-    void PickAndWait(size_t i) {
-        Tap(PickerButton(i));
-        ASSERT_GT(RunUntil([] { return SelectTalk::Inst() != nullptr; }), 0.0);
-        Frame();
-    }
-    // Picks lines until the final question is offered.
-    void PickUntilFinal() {
-        while (!FinalButtonShown() && !HasFailure()) PickAndWait(0);
-    }
-    engine::Button* CollectButton() {
-        InterviewResult* r = InterviewResult::Inst();
-        return r ? r->object().GetComponentInChildren<engine::Button>(true) : nullptr;
-    }
-    // Asks the final question and waits until the collect button shows.
-    void FinishWithLiking(float liking) {
-        PickUntilFinal();
-        npc->likeable(liking);
-        Tap(PickerButton(2));
-        ASSERT_GT(RunUntil([this] { return CollectButton() != nullptr; }), 0.0);
-        ASSERT_GT(RunUntil([this] { return CollectButton()->object().activeInHierarchy(); }), 0.0);
     }
 };
 
@@ -341,6 +310,19 @@ TEST(InterviewResultLikes, FollowTheFinalLiking) {
         EXPECT_EQ(InterviewResult::LikesFor(static_cast<float>(liking) / TQConfig::MaxLikeable),
                   expected[liking])
             << "liking " << liking;
+}
+
+TEST_F(InterviewFlowTest, TheResultSaysOneLikeInTheSingularAndNoneInThePlural) {
+    const std::pair<float, const char*> cases[] = {{2, "You got 1 like."}, {0, "You got 0 likes."}};
+    for (const auto& [liking, text] : cases) {
+        StartInterview(4);
+        FinishWithLiking(liking);
+        InterviewResult* result = InterviewResult::Inst();
+        EXPECT_EQ(result->object().FindChild("Text (msg)")->GetComponent<engine::Label>()->text(),
+                  text);
+        Tap(CollectButton());
+        npc = NextPerson();
+    }
 }
 
 TEST_F(InterviewFlowTest, StarsLightOneByOneAndTheRestStayDark) {
