@@ -1,11 +1,13 @@
 #include "platform/services/ad_overlay.h"
 
+#include "platform/device/screen.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ad_screen.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/free_area.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -57,11 +59,17 @@ class OverlaySystem : public FrameSystem {
     Ref<SceneObject> root;
     Ref<RectTransform> strip;
     int stripPixels = 0;
+    ScreenEdge stripEdge = ScreenEdge::Bottom;
+    // The strip's band of the free area: UI that must stay tappable keeps off it.
+    const int bandOwner = FreeArea::NewOwner();
 
     void Run(Phase) override {
         // A reset of the scenes takes the objects away: build them again.
         if (AdScreen::Version() != shownVersion || (showing && !root)) rebuild();
-        if (strip) fitStrip();
+        if (strip)
+            fitStrip();
+        else
+            FreeArea::HoldBand(bandOwner, stripEdge, 0.0f);
     }
 
     void Reset() override {
@@ -94,6 +102,10 @@ class OverlaySystem : public FrameSystem {
             label(*b, banner->label, 34, kTextColor);
             strip = b->GetComponent<RectTransform>();
             stripPixels = banner->height;
+            const bool atTop = banner->position == AdPosition::Top ||
+                               banner->position == AdPosition::TopLeft ||
+                               banner->position == AdPosition::TopRight;
+            stripEdge = atTop ? ScreenEdge::Top : ScreenEdge::Bottom;
         }
         if (full) {
             SceneObject* page =
@@ -115,11 +127,18 @@ class OverlaySystem : public FrameSystem {
         r->SetActive(true);
     }
 
-    // The strip is sized in screen pixels; the canvas scale follows the screen.
+    // The strip is sized in screen pixels and sits inside the safe-area insets, on the band
+    // it holds; the overlay's canvas spans the screen, so anchors in screen fractions place it.
     void fitStrip() {
-        Canvas* c = strip->rootCanvas();
-        float scale = c ? c->scaleFactor() : 1.0f;
-        strip->sizeDelta.y = scale > 0 ? static_cast<float>(stripPixels) / scale : 0.0f;
+        FreeArea::HoldBand(bandOwner, stripEdge, static_cast<float>(stripPixels));
+        const Rect band = FreeArea::BandPixels(bandOwner);
+        const glm::vec2 screen(static_cast<float>(Screen::width()),
+                               static_cast<float>(Screen::height()));
+        if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+        strip->anchorMin = band.min() / screen;
+        strip->anchorMax = band.max() / screen;
+        strip->anchoredPosition = glm::vec2(0.0f);
+        strip->sizeDelta = glm::vec2(0.0f);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/free_area.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -64,6 +65,8 @@ class Walker {
             if (Label* label = o.GetComponent<Label>();
                 label && label->enabled() && label->fit() != Label::Fit::None)
                 label->ApplyFit(parent.rect.size());
+            if (FreeAreaRect* area = o.GetComponent<FreeAreaRect>(); area && area->enabled())
+                area->ApplyIn(parent.canvasRect(), factor_);
             p = rt->PlaceIn(parent);
         }
         const Rect screen = toScreen(p.canvasRect());
@@ -164,6 +167,7 @@ void UiSystem::Reset() {
     State& s = state();
     s.canvases.clear();
     s.scrollViews.clear();
+    FreeArea::Reset();
 }
 
 }  // namespace engine
