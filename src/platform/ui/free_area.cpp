@@ -6,6 +6,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/device/screen.h"
 #include "platform/scene/scene_object.h"
+#include "platform/time/frame_loop.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {
@@ -18,9 +19,17 @@ struct Band {
     ScreenEdge edge;
     float pixels;
 };
+// Bands go with the engine's reset, whether or not any UI has been laid out.
+struct BandList : FrameSystem {
+    std::vector<Band> list;
+    void Run(Phase) override {}
+    void Reset() override { list.clear(); }
+};
 std::vector<Band>& bands() {
-    static std::vector<Band> list;
-    return list;
+    static BandList bands;
+    static const bool hooked = (FrameLoop::Add(Phase::Layout, &bands, -1000), true);
+    (void)hooked;
+    return bands.list;
 }
 }  // namespace
 
@@ -80,10 +89,6 @@ void FreeArea::HoldBand(int owner, ScreenEdge edge, float pixels) {
 int FreeArea::NewOwner() {
     static int next = 0;
     return ++next;
-}
-
-void FreeArea::Reset() {
-    bands().clear();
 }
 
 void FreeAreaRect::StepCreate() {

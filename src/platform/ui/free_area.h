@@ -30,7 +30,6 @@ class FreeArea {
     static void HoldBand(int owner, ScreenEdge edge, float pixels);
     // A fresh owner id for HoldBand.
     static int NewOwner();
-    static void Reset();
 };
 
 // Keeps its object's rectangle on the free area: in every layout pass its anchors are set to

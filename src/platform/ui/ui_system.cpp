@@ -167,7 +167,6 @@ void UiSystem::Reset() {
     State& s = state();
     s.canvases.clear();
     s.scrollViews.clear();
-    FreeArea::Reset();
 }
 
 }  // namespace engine
