@@ -4,9 +4,9 @@
 // loop when the first canvas is enabled.
 //
 // The layout pass, per root canvas in draw order, walks the active tree once, parents before
-// children: it applies each label's size-to-text, keeps free-area layers on the free area, lets each grid lay out its children, places
-// every rectangle and appends a draw item for each enabled graphic, clipped by the scroll
-// view viewports above it.
+// children: it applies each label's size-to-text, keeps free-area layers on the free area,
+// lets each grid lay out its children, places every rectangle and appends a draw item for
+// each enabled graphic, clipped by the scroll view viewports above it.
 #pragma once
 
 #include <vector>
