@@ -26,10 +26,11 @@ Result Check(const std::string& dir = "") {
 
 class CheckDataTest : public EngineFixture {};
 
-TEST_F(CheckDataTest, TheShippedTablesPassWithoutAFinding) {
+// The writer's warnings may still fire on the shipped tables while they are being rewritten.
+TEST_F(CheckDataTest, TheShippedTablesPassWithoutAnError) {
     const Result r = Check();
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
 }
 
 TEST_F(CheckDataTest, AFolderThatIsNotThereExits2) {
@@ -37,11 +38,11 @@ TEST_F(CheckDataTest, AFolderThatIsNotThereExits2) {
 }
 
 // A tiny consistent set: greeting 0 -> player line 0 -> answer 1 -> player line 2 -> answer 3
-// -> player lines 0 and 2. Rows 1 of the answer table and 0, 2 of the question table are unused.
+// -> player line 0. Rows 1 of the answer table and 0, 2 of the question table are unused.
 const std::map<std::string, std::string> kTables = {
     {"dSay", "index,talk,like\n0,Hi!,1\n1,Hello!,0\n2,Nice hat!,2\n3,Thanks!,0\n"},
     {"dAnswer", "index,A1,A2,A3\n0,1,1,1\n1,1,1,1\n2,3,3,3\n"},
-    {"dQuestion", "index,Q1,Q2,Q3\n0,0,0,0\n1,2,2,2\n2,0,0,0\n3,0,2,0\n"},
+    {"dQuestion", "index,Q1,Q2,Q3\n0,0,0,0\n1,2,2,2\n2,0,0,0\n3,0,0,0\n"},
     {"dGreeding", "index,greeding\n0,0\n"},
     {"dJob", "index,talk\n0,I fix boats.\n"},
 };
@@ -51,7 +52,9 @@ struct BrokenCase {
     const char* table;  // which table to replace (or remove, when `text` is null)
     const char* text;
     int status;
-    std::string line;  // a line expected in the output; none: no output at all
+    std::string line;         // a line expected in the output; none: no output at all
+    const char* table2 = "";  // a second table to replace, when one is not enough
+    const char* text2 = "";
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) {
     *os << c.name;
@@ -61,10 +64,12 @@ class CheckDataFinds : public EngineFixture, public ::testing::WithParamInterfac
 
 TEST_P(CheckDataFinds, TheBrokenRule) {
     TempDir root;
+    const BrokenCase& c = GetParam();
     for (const auto& [table, text] : kTables) {
-        if (table == GetParam().table && !GetParam().text) continue;
-        root.Write("Data/interview - " + table + ".csv",
-                   table == GetParam().table ? GetParam().text : text);
+        if (table == c.table && !c.text) continue;
+        root.Write("Data/interview - " + table + ".csv", table == c.table    ? c.text
+                                                         : table == c.table2 ? c.text2
+                                                                             : text);
     }
     const Result r = Check(root.path().string());
     EXPECT_EQ(r.status, GetParam().status) << r.out;
@@ -93,13 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "error: Data/interview - dAnswer.csv: row 2 (line 4), column \"A1\": answer "
                    "line 3 has no row in Data/interview - dQuestion.csv (3 rows)"},
         BrokenCase{"UnusedRowsAreSkipped", "dQuestion",
-                   "index,Q1,Q2,Q3\n0,-1,-1,-1\n1,2,2,2\n2,-1,-1,-1\n3,0,2,0\n", 0, ""},
+                   "index,Q1,Q2,Q3\n0,-1,-1,-1\n1,2,2,2\n2,-1,-1,-1\n3,0,0,0\n", 0, ""},
         BrokenCase{"UnusedRowTheGameReads", "dAnswer",
                    "index,A1,A2,A3\n0,1,1,1\n1,-1,-1,-1\n2,-1,-1,-1\n", 1,
                    "error: Data/interview - dQuestion.csv: row 1 (line 3), column \"Q1\": player "
                    "line 2 needs its row in Data/interview - dAnswer.csv, which is marked unused"},
         BrokenCase{"PartlyUnusedRowIsNoUnusedRow", "dQuestion",
-                   "index,Q1,Q2,Q3\n0,-1,-1,0\n1,2,2,2\n2,0,0,0\n3,0,2,0\n", 1,
+                   "index,Q1,Q2,Q3\n0,-1,-1,0\n1,2,2,2\n2,0,0,0\n3,0,0,0\n", 1,
                    "error: Data/interview - dQuestion.csv: row 0 (line 2), column \"Q1\": say id "
                    "-1 is not a row of the say table (4 rows)"},
         BrokenCase{"EmptyJobTable", "dJob", "index,talk\n", 1,
@@ -134,6 +139,64 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "warning: Data/interview - dJob.csv: row 0 (line 2), column \"talk\": 66 "
                    "characters, more than a speech bubble holds (60)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const std::string kSay = "warning: Data/interview - dSay.csv: ";
+const std::string kQuestion = "warning: Data/interview - dQuestion.csv: ";
+
+// What plays badly though the game runs: each is a warning, and the check still passes.
+INSTANTIATE_TEST_SUITE_P(
+    WritersWarnings, CheckDataFinds,
+    ::testing::Values(
+        BrokenCase{"LinkOffersTheLineJustSaid", "dQuestion",
+                   "index,Q1,Q2,Q3\n0,0,0,0\n1,2,2,2\n2,0,0,0\n3,0,2,0\n", 0,
+                   kQuestion + "row 3 (line 5), column \"Q2\": offers again say id 2 \"Nice "
+                               "hat!\", the line that leads to this answer (say id 3 \"Thanks!\")"},
+        BrokenCase{"FollowUpsAllRude", "dSay",
+                   "index,talk,like\n0,Hi!,-1\n1,Hello!,0\n2,Nice hat!,2\n3,Thanks!,0\n", 0,
+                   kQuestion + "row 3 (line 5), column \"Q3\": Q1, Q2 and Q3 are all rude (like "
+                               "below 0): after say id 3 \"Thanks!\" the picker can offer only "
+                               "rude lines"},
+        BrokenCase{"TwoFollowUpsOfThreeRude", "dSay",
+                   "index,talk,like\n0,Hi!,-1\n1,Hello!,0\n2,Nice hat!,2\n3,Thanks!,0\n", 0,
+                   kQuestion + "row 3 (line 5), column \"Q3\": Q1 and Q3 are both rude (like "
+                               "below 0): after say id 3 \"Thanks!\" the picker can offer only "
+                               "rude lines",
+                   "dQuestion", "index,Q1,Q2,Q3\n0,0,0,0\n1,2,2,2\n2,0,0,0\n3,0,2,0\n"},
+        BrokenCase{"SameLineTwice", "dSay",
+                   "index,talk,like\n0,Hi!,1\n1,Hello!,0\n2,Nice hat!,2\n3,Hi!,0\n", 0,
+                   kSay + "row 3 (line 5), column \"talk\": same text as row 0 (line 2)"},
+        BrokenCase{"SameJobTwice", "dJob", "index,talk\n0,I fix boats.\n1,I fix boats.\n", 0,
+                   "warning: Data/interview - dJob.csv: row 1 (line 3), column \"talk\": same "
+                   "text as row 0 (line 2)"},
+        BrokenCase{"SameGreetingTwice", "dGreeding", "index,greeding\n0,0\n1, 0\n", 0,
+                   "warning: Data/interview - dGreeding.csv: row 1 (line 3), column "
+                   "\"greeding\": say id 0 is a greeting already, row 0 (line 2)"},
+        BrokenCase{"CommaSpaceInsideQuotes", "dSay",
+                   "index,talk,like\n0,Hi!,1\n1,Hello!,0\n2,\"Nice, hat!\",2\n3,Thanks!,0\n", 0,
+                   kSay + "row 2 (line 4), column \"talk\": the game shows this text as "
+                          "\"Nice,hat!\": it joins a quoted cell's pieces with \",\" and drops "
+                          "the blanks (write the line without a comma)"},
+        BrokenCase{"CommaInsideQuotesWithoutBlanksReadsAsWritten", "dSay",
+                   "index,talk,like\n0,Hi!,1\n1,Hello!,0\n2,\"Nice,hat!\",2\n3,Thanks!,0\n", 0, ""},
+        BrokenCase{"TextCutAtAComma", "dJob", "index,talk\n0,I fix boats, and nets.\n", 0,
+                   "warning: Data/interview - dJob.csv: row 0 (line 2), column \"talk\": the "
+                   "text is cut at a comma: the game shows \"I fix boats\" and drops \", and "
+                   "nets.\" (write the line without a comma)"},
+        BrokenCase{"BlankBeforeACell", "dSay",
+                   "index,talk,like\n0,Hi!,1\n1, Hello!,0\n2,Nice hat!,2\n3,Thanks!,0\n", 0,
+                   kSay + "row 1 (line 3), column \"talk\": blanks around the cell (the game "
+                          "reads \"Hello!\")"},
+        BrokenCase{"BlankAtTheEndOfALine", "dSay",
+                   "index,talk,like\n0,Hi!,1\n1,Hello!,0\n2,Nice hat!,2\n3,Thanks!,0 \n", 0,
+                   kSay + "row 3 (line 5), column \"like\": blanks around the cell (the game "
+                          "reads \"0\")"},
+        BrokenCase{"BlankInsideTheQuotes", "dSay",
+                   "index,talk,like\n0,\"Hi! \",1\n1,Hello!,0\n2,Nice hat!,2\n3,Thanks!,0\n", 0,
+                   kSay + "row 0 (line 2), column \"talk\": the text ends with a blank (the game "
+                          "shows \"Hi! \")"},
+        BrokenCase{"LinesEndingInCarriageReturnsAreClean", "dGreeding", "index,greeding\r\n0,0\r\n",
+                   0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

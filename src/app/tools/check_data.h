@@ -10,8 +10,8 @@
 // not a whole number (the game would read 0), a say id outside the say table, a player line
 // (greeting or follow-up) without an answer row, an answer line without a question row, an
 // empty job or greeting table, a row marked unused (ids -1, -1, -1) that the game would read.
-// Warnings: lines no greeting leads to, empty texts, texts too
-// long for a speech bubble.
+// Warnings: lines no greeting leads to, empty texts, texts too long for a speech bubble, and
+// the writer's warnings of dialogue_warnings.h.
 #pragma once
 
 #include <iosfwd>
@@ -21,6 +21,12 @@ namespace talkisle::app {
 
 // Longest line text, in characters, that still fits a phone speech bubble.
 inline constexpr int kBubbleTextMax = 60;
+
+class RecordedTables;
+class Findings;
+
+// Every check over tables already read; returns the number of errors.
+int CheckTables(const RecordedTables& tables, Findings& findings);
 
 // Checks the tables under `dir`/Data (empty: the current asset root). Returns 0 when no error
 // was found (warnings allowed), 1 on any error, 2 when `dir` is not a folder.
