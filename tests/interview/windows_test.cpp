@@ -9,6 +9,7 @@
 #include "platform/animation/animator.h"
 #include "platform/device/random.h"
 #include "platform/device/vibration.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -49,6 +50,34 @@ TEST_F(ConversationLogTest, BubblesShowTheirLineOnTheTalkersSide) {
     EXPECT_LT(
         Rect(theirs->object().GetComponentInChildren<engine::Image>())->worldRect().center().x,
         cell.center().x);
+}
+
+// The draw item of `label` in the conversation canvas's draw list of this frame.
+const engine::UiDrawItem* DrawnText(const engine::Label* label) {
+    for (const engine::Canvas* canvas : engine::Canvas::All())
+        for (const engine::UiDrawItem& item : canvas->drawList())
+            if (item.graphic == label) return &item;
+    return nullptr;
+}
+
+TEST_F(ConversationLogTest, TextNeverSpillsOutOfItsBubbleWhileItPopsIn) {
+    game->curTalk_id = 0;
+    Talking* line = Talking::OnCreate(Talking::eTalker::Pc, false);
+    Talking* burst = Talking::OnCreate(Talking::eTalker::Npc, std::string("@(*$&@!(*$!*&!"));
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+        for (Talking* bubble : {line, burst}) {
+            auto* label = bubble->object().GetComponentInChildren<engine::Label>();
+            auto* frameRect = Rect(bubble->object().GetComponentInChildren<engine::Image>());
+            const engine::UiDrawItem* text = DrawnText(label);
+            ASSERT_NE(text, nullptr) << label->text();
+            const engine::Rect shown = text->clip;
+            const engine::Rect box = frameRect->screenRect();
+            EXPECT_TRUE(shown.x >= box.x - 0.5f && shown.xMax() <= box.xMax() + 0.5f &&
+                        shown.y >= box.y - 0.5f && shown.yMax() <= box.yMax() + 0.5f)
+                << "frame " << frame << ": \"" << label->text() << "\" is drawn outside its bubble";
+        }
+    }
 }
 
 TEST_F(ConversationLogTest, TheFinalQuestionIgnoresTheCurrentLine) {
@@ -239,6 +268,18 @@ TEST_F(LikeabilityMeterTest, TheFaceSmilesOrFrowns) {
     EXPECT_EQ(face->currentStateName(), "Idle");
     EXPECT_EQ(image->sprite, "face");
     EXPECT_EQ(rect->sizeDelta, rest);
+}
+
+TEST_F(LikeabilityMeterTest, AFullBarStopsShortOfTheHeart) {
+    StartInterview(10);
+    ASSERT_GT(RunUntil([&] { return Meter() >= 1.0f - 1e-6f; }), 0.0);
+    engine::SceneObject& meter = NpcLike::Inst()->object();
+    const engine::Rect fill =
+        meter.FindChild("Fill Area/Fill")->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect heart =
+        meter.FindChild("Heart")->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_LE(fill.xMax(), heart.x) << "the fill reaches under the heart";
+    EXPECT_GT(fill.width, 0.0f);
 }
 
 TEST_F(LikeabilityMeterTest, NoGlideWhenTheBarIsOnTarget) {

@@ -105,6 +105,7 @@ void RectTransform::LoadFields(Fields& f) {
     f.read("pivot", pivot);
     f.read("pos", anchoredPosition);
     f.read("size", sizeDelta);
+    f.read("clip", clipsChildren);
 }
 
 }  // namespace engine
