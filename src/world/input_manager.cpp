@@ -2,6 +2,7 @@
 
 #include "core/user_manager.h"
 #include "platform/assets/component_registry.h"
+#include "platform/ui/event_system.h"
 
 TALKISLE_COMPONENT(InputManager);
 
@@ -28,6 +29,13 @@ void InputManager::StepFirstFrame() {
 void InputManager::StartTouch(const engine::InputAction::CallbackContext& context) {
     // The steering setting is read at each press: in joystick steering a touch steers nothing.
     if (OnStartTouch.empty() || UserManager::Inst()->UseJoystick()) return;
+    // A press on a button, a text field or a window is the UI's: it neither walks the
+    // player nor places the touch marker.
+    const bool mouse =
+        context.binding && context.binding->control == engine::InputControl::MouseLeft;
+    if (engine::EventSystem::PressConsumed(mouse ? engine::PointerDevice::Mouse
+                                                 : engine::PointerDevice::Touch))
+        return;
     const glm::vec2 position = _touchControls->Touch().TouchPosition().ReadValue<glm::vec2>();
     OnStartTouch.Invoke(*this, "start touch", position, static_cast<float>(context.startTime));
 }

@@ -2,7 +2,8 @@
 // start-touch and end-touch events, each with the pointer's screen position and a time.
 //
 // The start-touch event carries the time the press began and is not raised at all while the
-// profile selects joystick steering; the end-touch event carries the time of the release.
+// profile selects joystick steering, nor for a press the UI takes (one that lands on a
+// button, a text field or a window); the end-touch event carries the time of the release.
 // Subscribers are called in subscription order; one may unsubscribe itself or others while
 // the event is raised (the raise in progress completes over the list it began with).
 #pragma once

@@ -3,10 +3,14 @@
 // switching touch steering off and on.
 #include <gtest/gtest.h>
 
+#include "game/guide.h"
 #include "platform/camera/camera.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/math.h"
 #include "platform/time/clock.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "world/input_manager.h"
 #include "world/touch_point.h"
 #include "world/world_fixture.h"
@@ -23,6 +27,9 @@ class TouchTest : public WorldFixture {
         InputManager::Inst();
         OpenLevel(1);
         Advance(1.0);  // everyone spawned, the camera settled on the player
+        // The level's guide takes the first tap; these taps are for the ground.
+        if (Guide* guide = Guide::Inst()) guide->OnClose();
+        Frame();
         pc = GameManager::Inst()->Pc.get();
     }
     // The screen point that shows `world`.
@@ -86,6 +93,38 @@ TEST_F(TouchTest, ATapNextToThePlayerEndsTheRunAtOnce) {
     const auto runs = Traced("anim", "state", "Run");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NEAR(runs[0].first, Time::time(), 1e-4) << "Run and back to Idle within the tap's frame";
+}
+
+TEST_F(TouchTest, APressOnTheUiNeitherWalksNorPlacesTheMarker) {
+    const glm::vec2 at = ScreenOf(pc->transform().position() + glm::vec3(0, 0, 2));
+    // A button right over open ground, on the game's canvas.
+    auto o = std::make_unique<SceneObject>("Button over ground");
+    SceneObject* raw = o.get();
+    SceneManager::Find("Canvas")->adoptChild(std::move(o));
+    auto* rect = raw->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = at / raw->GetComponentInParent<Canvas>()->scaleFactor();
+    rect->sizeDelta = {200, 200};
+    raw->AddComponent<Image>();
+    int clicks = 0;
+    raw->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    Frame();
+    for (PointerDevice device : {PointerDevice::Touch, PointerDevice::Mouse}) {
+        Pointers::Press(device, at);
+        Frame();
+        Pointers::Release(device, at);
+        Frame();
+    }
+    EXPECT_EQ(clicks, 2) << "the button got both";
+    EXPECT_EQ(CountVibrate(), 0u);
+    EXPECT_EQ(pc->state(), Player::eState::Idle);
+    EXPECT_EQ(Markers(), 0u);
+
+    // Without the button the same tap walks: the press was the UI's, not the ground's.
+    Destroy(raw);
+    Frame();
+    Tap(at);
+    EXPECT_EQ(pc->state(), Player::eState::Move);
 }
 
 TEST_F(TouchTest, ATapOnTheSeaOnlyVibrates) {
