@@ -119,6 +119,8 @@ void GameManager::OnNextLv() {
     _talkList.clear();
     if (NpcLike* meter = NpcLike::Inst()) meter->OnClose();
     if (SelectTalk* picker = SelectTalk::Inst()) picker->OnClose();
+    // A guide belongs to its level: one still open would cover the next level's interviews.
+    if (Guide* guide = Guide::Inst()) guide->OnClose();
     if (_level) {
         _level->OnDeleteNpc();
         engine::Destroy(&_level->object());

@@ -1,5 +1,5 @@
 // The level guide in the in-game scene: opened once per level that has one, closed by the
-// next touch in touch steering, left open by touches in joystick steering.
+// tap on it or the next touch in touch steering, by the first stick drag in stick steering.
 #include "game/guide.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,10 @@
 #include "platform/device/log.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
+#include "platform/input/on_screen_joystick.h"
 #include "platform/input/pointer.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/ui_root_fixture.h"
 #include "world/input_manager.h"
 
@@ -58,28 +61,56 @@ TEST_F(GuideTest, ALevelWithoutAGuideTemplateOpensNone) {
         << "a level without a guide is normal: " << Log::Recent().front();
 }
 
-TEST_F(GuideTest, TheNextTouchClosesTheGuideAndStillSteersThePlayer) {
+TEST_F(GuideTest, ATapOnTheGuideClosesItAndWalksNobody) {
     StartGame();
     ASSERT_NE(Guide::Inst(), nullptr);
     Tap();
     EXPECT_EQ(GuidesOpen(), 0u);
     EXPECT_EQ(Guide::Inst(), nullptr);
-    EXPECT_EQ(GameManager::Inst()->Pc->state(), Player::eState::Move) << "the same touch steers";
-    // Closed for good: a later touch finds no guide, and a new request opens it again.
+    EXPECT_EQ(GameManager::Inst()->Pc->state(), Player::eState::Idle) << "the guide took the tap";
+    // Closed for good: the next touch walks, and a new request opens it again.
     Tap();
+    EXPECT_EQ(GameManager::Inst()->Pc->state(), Player::eState::Move);
     ASSERT_NE(Guide::OnCreate(), nullptr);
     EXPECT_EQ(GuidesOpen(), 1u);
 }
 
-TEST_F(GuideTest, InJoystickSteeringATouchLeavesTheGuideOpen) {
-    // Stored for the start's profile load, and set for a profile that is already loaded.
-    StoredSettings::SetString("usr_useStick", "True");
-    UserManager::Inst()->UseJoystick(true);
+TEST_F(GuideTest, InStickSteeringTheFirstDragClosesAGuideThatSaysSo) {
+    StoredSettings::SetString("usr_useStick", "True");  // read by the start's profile load
     StartGame();
     ASSERT_TRUE(UserManager::Inst()->UseJoystick());
+    Guide* guide = Guide::Inst();
+    ASSERT_NE(guide, nullptr);
+    for (const char* label : {"Card/Text", "Card/Hint"}) {
+        const std::string text = guide->object().FindChild(label)->GetComponent<Label>()->text();
+        EXPECT_NE(text.find("stick"), std::string::npos) << label << ": " << text;
+        EXPECT_EQ(text.find("Tap"), std::string::npos) << label << ": " << text;
+    }
+    // A thumb on the stick's area, dragged up.
+    OnScreenJoystick* stick = GameManager::Inst()->joystick();
+    ASSERT_NE(stick, nullptr);
+    const glm::vec2 at = stick->object().GetComponent<RectTransform>()->screenRect().center();
+    Pointers::Press(PointerDevice::Touch, at);
+    Frame();
+    Pointers::Move(PointerDevice::Touch, at + glm::vec2(0, 80));
+    Frame();
+    Frame();
+    EXPECT_EQ(GuidesOpen(), 0u);
+    EXPECT_EQ(GameManager::Inst()->Pc->state(), Player::eState::Move) << "the drag also steers";
+    Pointers::Release(PointerDevice::Touch, at);
+    Frame();
+}
+
+TEST_F(GuideTest, NoGuideOutlivesItsLevel) {
+    StoredSettings::SetString("usr_useStick", "True");  // no tap reaches a stick player's guide
+    StartGame();
     ASSERT_NE(Guide::Inst(), nullptr);
-    Tap();
-    EXPECT_EQ(GuidesOpen(), 1u);
+    GameManager::Inst()->OnLevelup(true);
+    Frame();
+    EXPECT_EQ(GuidesOpen(), 0u) << "the next level opens without the last one's guide";
+    Advance(0.5);
+    ASSERT_EQ(GuidesOpen(), 1u);
+    EXPECT_EQ(Guide::Inst()->object().name, "Guide 2") << "the new level's own";
 }
 
 TEST_F(GuideTest, ClosingSwitchesTheBlurOff) {

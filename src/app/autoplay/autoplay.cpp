@@ -84,8 +84,8 @@ void Autoplay::Run(engine::Phase) {
     if (game->Pc && game->Pc->state() == Player::eState::Interview) return;
     if (game->state() == GameManager::eState::FinishInterview) return;
     if (WipeRunning()) return;
-    if (TapGuide(*game)) return;
-    TapTowardsPerson(*game, false);
+    if (TapGuide()) return;
+    TapTowardsPerson(*game);
 }
 
 bool Autoplay::TapCollect() {
@@ -136,17 +136,16 @@ bool Autoplay::TapPicker(GameManager& game) {
     return true;
 }
 
-bool Autoplay::TapGuide(GameManager& game) {
+bool Autoplay::TapGuide() {
     engine::SceneObject* guide = ShownGuide();
     if (!guide) return false;
     if (finger_.SinceLastTap() < kGuideRetapSeconds) return true;
-    // Any touch closes the guide: a tap on the way to the next person does both at once.
-    if (TapTowardsPerson(game, true)) return true;
+    // The guide takes the tap that closes it; walking starts with the next one.
     finger_.Tap(glm::vec2(float(engine::Screen::width()), float(engine::Screen::height())) * 0.5f);
     return true;
 }
 
-bool Autoplay::TapTowardsPerson(GameManager& game, bool force) {
+bool Autoplay::TapTowardsPerson(GameManager& game) {
     Player* player = game.Pc.get();
     engine::Camera* camera = game.mainCam();
     if (!player || !camera) return false;
@@ -171,7 +170,7 @@ bool Autoplay::TapTowardsPerson(GameManager& game, bool force) {
     // Arrived where the last tap sent it, without meeting anyone: time for the next leg.
     const bool arrived =
         player->state() == Player::eState::Idle && finger_.SinceLastTap() >= kArrivedSeconds;
-    if (!force && walkTarget_ == target && !standingStill && !arrived) return false;
+    if (walkTarget_ == target && !standingStill && !arrived) return false;
 
     const glm::vec3 goal = target->object().transform.position();
     const glm::vec2 anchor(camera->WorldToScreenPoint(at));

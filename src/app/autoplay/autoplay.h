@@ -63,10 +63,10 @@ class Autoplay : public engine::FrameSystem {
   private:
     bool TapCollect();
     bool TapPicker(GameManager& game);
-    bool TapGuide(GameManager& game);
+    bool TapGuide();
     // Taps the ground towards the person to meet when the player needs to go there (a new
-    // person, or standing still without contact); `force` taps regardless.
-    bool TapTowardsPerson(GameManager& game, bool force);
+    // person, or standing still without contact).
+    bool TapTowardsPerson(GameManager& game);
     // A tap point that sends the player standing at `at` away from `from`.
     std::optional<glm::vec2> StepAwayPoint(const engine::Camera& camera, glm::vec3 at,
                                            glm::vec3 from, glm::vec2 anchor);
