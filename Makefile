@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` plays, `make test` runs every test.
-# Each installs what is missing, configures and builds first.
+# Each installs what is missing (only the package groups it needs), configures and builds first.
 .PHONY: deps configure build run test test-sanitize bench fuzz clean format format-check
 
 JOBS ?= $(shell nproc)
@@ -7,19 +7,27 @@ JOBS ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps.sh
 
-configure: deps
+configure:
+	@bash scripts/install-deps.sh build game tests bench
 	@cmake --preset default >/dev/null
 
-build: configure
+build:
+	@bash scripts/install-deps.sh build game tests bench
+	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
-run: build
+# Only the game and the display module it loads: playing waits for nothing else.
+run:
+	@bash scripts/install-deps.sh build game
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target talkisle talkisle_display_module
 	@./build/talkisle $(ARGS)
 
 test: build
 	@ctest --preset default
 
-test-sanitize: deps
+test-sanitize:
+	@bash scripts/install-deps.sh build game tests sanitizers
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize
@@ -27,7 +35,8 @@ test-sanitize: deps
 bench: build
 	@bash bench/run.sh
 
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps.sh build game fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@bash fuzz/run.sh
@@ -39,9 +48,11 @@ clean:
 FORMATTED = git ls-files '*.cpp' '*.h' '*.c'
 
 format:
+	@bash scripts/install-deps.sh format
 	@$(FORMATTED) | xargs clang-format -i
 
 format-check:
+	@bash scripts/install-deps.sh format
 	@$(FORMATTED) | xargs clang-format --dry-run --Werror
 
 # Browser build: the page's server, the browser test and benchmarks. They need the browser
