@@ -39,6 +39,11 @@ bool ApplyOptions(const Options& options, const char* argv0, std::string& error)
         return false;
     }
     if (!options.prefs.empty()) engine::StoredSettings::SetPath(options.prefs);
+    // A device or a FIFO given as the settings file would be replaced by the first save.
+    if (auto refusal = engine::StoredSettings::Refusal(engine::StoredSettings::Path())) {
+        error = "talkisle: " + *refusal;
+        return false;
+    }
 
     engine::PlatformKind kind = engine::PlatformKind::Desktop;
     engine::PlatformInfo::Parse(options.platform, kind);  // the parser already checked the name

@@ -1,5 +1,6 @@
 #include "core/user_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -59,12 +60,19 @@ UserManager::JoystickOwner UserManager::SetJoystickOwner(JoystickOwner owner) {
 }
 
 void UserManager::MyLikes(int32_t value) {
+    value = std::clamp(value, -kMaxLikes, kMaxLikes);
     if (value == _myLikes) return;
     _myLikes = value;
     isChanged = true;
 }
 
+void UserManager::AddLikes(int64_t delta) {
+    MyLikes(static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{_myLikes} + delta, -kMaxLikes, kMaxLikes)));
+}
+
 void UserManager::Level(int32_t value) {
+    value = std::min(value, kMaxLevel);
     if (value == _level) return;
     _level = value;
     isChanged = true;
@@ -94,7 +102,11 @@ void UserManager::RemoveAds(bool value) {
 }
 
 void UserManager::OnLoad() {
-    MyLikes(engine::StoredSettings::GetInt(kLikes, TQConfig::Init_Likes));
+    const int32_t likes = engine::StoredSettings::GetInt(kLikes, TQConfig::Init_Likes);
+    if (likes < -kMaxLikes || likes > kMaxLikes)
+        engine::Log::Warning(fmt::format("stored setting {}: {} likes is out of range; keeping {}",
+                                         kLikes, likes, std::clamp(likes, -kMaxLikes, kMaxLikes)));
+    MyLikes(likes);
 
     int32_t level = engine::StoredSettings::GetInt(kLevel, TQConfig::Init_Lv);
     if (level < TQConfig::Init_Lv) {
@@ -103,6 +115,11 @@ void UserManager::OnLoad() {
             fmt::format("stored setting {}: level {} is below {}; opening level {}", kLevel, level,
                         TQConfig::Init_Lv, TQConfig::Init_Lv));
         level = TQConfig::Init_Lv;
+    } else if (level > kMaxLevel) {
+        engine::Log::Warning(
+            fmt::format("stored setting {}: level {} is out of range; opening level {}", kLevel,
+                        level, kMaxLevel));
+        level = kMaxLevel;
     }
     Level(level);
 

@@ -30,8 +30,14 @@ class UserManager : public GSingletonMono<UserManager> {
     // OnLoad has completed.
     bool isLoaded = false;
 
+    // The stored totals are kept within these, on load and on every change.
+    static constexpr int32_t kMaxLikes = 1'000'000'000;
+    static constexpr int32_t kMaxLevel = 1'000'000;
+
     int32_t MyLikes() const { return _myLikes; }
     void MyLikes(int32_t value);
+    // Adds to the likes, stopping at the range's ends instead of wrapping.
+    void AddLikes(int64_t delta);
     int32_t Level() const { return _level; }
     void Level(int32_t value);
     bool AvailableHaptic() const { return _isHaptic; }

@@ -97,7 +97,7 @@ void GameManager::StepFirstFrame() {
 void GameManager::OnLevelup(bool isLvUp) {
     if (isLvUp) {
         UserManager* profile = UserManager::Inst();
-        profile->Level(profile->Level() + 1);
+        profile->Level(profile->Level() + 1);  // the setter keeps it far below overflow
         profile->isChanged = true;
         profile->OnSave();
     }

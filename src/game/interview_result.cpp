@@ -99,7 +99,7 @@ engine::Sequence InterviewResult::OnSetStars() {
 void InterviewResult::OnGetHeart() {
     GameManager::Inst()->OnResetTalking(_interviewRate);
     UserManager* user = UserManager::Inst();
-    user->MyLikes(user->MyLikes() + _interviewRate);
+    user->AddLikes(_interviewRate);
     user->OnSave();
     OnClose();
 }

@@ -165,6 +165,50 @@ TEST_F(UserManagerTest, ALevelBelowOneOpensLevelOneWithOneLogLine) {
     }
 }
 
+TEST_F(UserManagerTest, StoredTotalsNearTheIntegerLimitAreClampedAndAdditionsSaturate) {
+    struct Case {
+        nlohmann::json stored;
+        int32_t level, likes;
+        const char* logged;  // "" for none
+    };
+    const Case cases[] = {
+        {{{"usr_level", INT32_MAX}, {"usr_likes", 5}},
+         UserManager::kMaxLevel,
+         5,
+         "stored setting usr_level: level 2147483647 is out of range; opening level 1000000"},
+        {{{"usr_level", 2}, {"usr_likes", INT32_MAX}},
+         2,
+         UserManager::kMaxLikes,
+         "stored setting usr_likes: 2147483647 likes is out of range; keeping 1000000000"},
+        {{{"usr_level", 2}, {"usr_likes", INT32_MIN}},
+         2,
+         -UserManager::kMaxLikes,
+         "stored setting usr_likes: -2147483648 likes is out of range; keeping -1000000000"},
+        {{{"usr_level", "7"}, {"usr_likes", "40"}}, 7, 40, ""},  // numbers kept as texts
+    };
+    for (const Case& c : cases) {
+        engine::Log::ClearRecent();
+        Stored(c.stored);
+        UserManager* user = UserManager::Inst();
+        user->OnLoad();
+        EXPECT_EQ(user->Level(), c.level) << c.stored;
+        EXPECT_EQ(user->MyLikes(), c.likes) << c.stored;
+        ASSERT_EQ(engine::Log::Recent().size(), *c.logged ? 1u : 0u) << c.stored;
+        if (*c.logged) {
+            EXPECT_EQ(engine::Log::Recent()[0], c.logged);
+        }
+    }
+    UserManager* user = UserManager::Inst();
+    user->MyLikes(UserManager::kMaxLikes - 1);
+    user->AddLikes(5);
+    EXPECT_EQ(user->MyLikes(), UserManager::kMaxLikes);
+    user->AddLikes(INT64_MIN / 2);
+    EXPECT_EQ(user->MyLikes(), -UserManager::kMaxLikes);
+    user->Level(UserManager::kMaxLevel);
+    user->Level(user->Level() + 1);
+    EXPECT_EQ(user->Level(), UserManager::kMaxLevel);
+}
+
 TEST_F(UserManagerTest, TheJoystickFollowsTheSteeringSetting) {
     Stored({{"usr_useStick", "True"}});
     UserManager* user = UserManager::Inst();

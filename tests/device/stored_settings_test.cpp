@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,7 +128,7 @@ TEST_F(StoredSettingsTest, ValuesSurviveAFlushAndAReload) {
     StoredSettings::SetString("usr_haptic", "True");
     StoredSettings::SetString("name", "Zoë \"quoted\"\n");
     ASSERT_TRUE(StoredSettings::Flush());
-    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+    EXPECT_EQ(fs::directory_iterator(file().parent_path())->path(), file()) << "a file left behind";
 
     // Integers are JSON integers, texts JSON strings.
     auto j = nlohmann::json::parse(readFile(file()));
@@ -144,7 +145,7 @@ TEST_F(StoredSettingsTest, ValuesSurviveAFlushAndAReload) {
 }
 
 TEST_F(StoredSettingsTest, AKeyOfTheOtherKindReadsAsTheDefault) {
-    StoredSettings::SetString("usr_level", "2");
+    StoredSettings::SetString("usr_level", "two");
     StoredSettings::SetInt("usr_haptic", 1);
     EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 1);
     EXPECT_EQ(StoredSettings::GetString("usr_haptic", "True"), "True");
@@ -282,6 +283,25 @@ TEST_F(StoredSettingsTest, ASecondBadFileGetsItsOwnAsideName) {
     EXPECT_EQ(contents, (std::set<std::string>{"{", "}"}));
 }
 
+TEST_F(StoredSettingsTest, ATextHoldingAWholeNumberReadsAsThatNumber) {
+    writeFile(file(),
+              R"({"a": "5", "b": "-12", "c": "5x", "d": " 5", "e": "", "f": "9999999999"})");
+    EXPECT_EQ(StoredSettings::GetInt("a", 1), 5);
+    EXPECT_EQ(StoredSettings::GetInt("b", 1), -12);
+    for (const char* key : {"c", "d", "e", "f"})
+        EXPECT_EQ(StoredSettings::GetInt(key, 1), 1) << key;
+    EXPECT_TRUE(asideFiles(file()).empty());
+}
+
+TEST_F(StoredSettingsTest, AFileWithManyKeysIsSaved) {
+    // 200,000 keys took minutes (past the test's time limit) when each key written was looked up
+    // in the ones written before it.
+    for (int i = 0; i < 200000; ++i) StoredSettings::SetInt("k" + std::to_string(i), i);
+    ASSERT_TRUE(StoredSettings::Flush());
+    StoredSettings::SetPath(file());
+    EXPECT_EQ(StoredSettings::GetInt("k199999", -1), 199999);
+}
+
 TEST_F(StoredSettingsTest, IntegerLimitsAndTextsAreRead) {
     writeFile(file(), R"({"lo": -2147483648, "hi": 2147483647, "t": "", "u": "\u00e9"})");
     EXPECT_EQ(StoredSettings::GetInt("lo", 0), INT32_MIN);
@@ -290,6 +310,168 @@ TEST_F(StoredSettingsTest, IntegerLimitsAndTextsAreRead) {
     EXPECT_EQ(StoredSettings::GetString("t", "d"), "");
     EXPECT_EQ(StoredSettings::GetString("u"), "\xc3\xa9");
     EXPECT_TRUE(asideFiles(file()).empty());
+}
+
+// ---- files that were not read are never replaced -------------------------------------------
+
+struct Unread {
+    const char* what;
+    // Puts something at `file` that cannot be read as settings; returns what must not change.
+    std::string (*place)(const fs::path& file);
+    const char* logged;
+};
+
+// What a path holds, to compare before and after: the kind of thing and a file's bytes.
+std::string snapshot(const fs::path& p) {
+    std::error_code ec;
+    const auto st = fs::symlink_status(p, ec);
+    std::string out = std::to_string(int(st.type()));
+    if (fs::is_symlink(st))
+        out += " -> " + fs::read_symlink(p).string();
+    else if (fs::is_regular_file(st))
+        out += " " + readFile(p);
+    return out;
+}
+
+class StoredSettingsUnreadTest : public StoredSettingsTest,
+                                 public ::testing::WithParamInterface<Unread> {};
+
+TEST_P(StoredSettingsUnreadTest, PlaysFromDefaultsSaysSoOnceAndLeavesItAlone) {
+    const Unread& c = GetParam();
+    fs::create_directories(file().parent_path());
+    c.place(file());
+    const std::string before = snapshot(file());
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 1);
+    ASSERT_EQ(engine::Log::Recent().size(), 1u);
+    EXPECT_TRUE(logHas(c.logged, "progress will not be saved")) << engine::Log::Recent()[0];
+    EXPECT_FALSE(StoredSettings::Saves());
+
+    StoredSettings::SetInt("usr_level", 5);
+    EXPECT_FALSE(StoredSettings::Flush());
+    EXPECT_FALSE(StoredSettings::Flush());
+    EXPECT_EQ(engine::Log::Recent().size(), 1u) << "said more than once";
+    EXPECT_EQ(snapshot(file()), before);
+    EXPECT_TRUE(asideFiles(file()).empty());
+    for (const auto& e : fs::directory_iterator(file().parent_path()))
+        EXPECT_EQ(e.path(), file()) << "left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredSettingsUnreadTest,
+                         ::testing::Values(Unread{"Folder",
+                                                  [](const fs::path& f) {
+                                                      fs::create_directories(f / "x");
+                                                      return std::string();
+                                                  },
+                                                  "is a folder"},
+                                           Unread{"Fifo",
+                                                  [](const fs::path& f) {
+                                                      EXPECT_EQ(::mkfifo(f.c_str(), 0600), 0);
+                                                      return std::string();
+                                                  },
+                                                  "is a FIFO"},
+                                           Unread{"LinkToADevice",
+                                                  [](const fs::path& f) {
+                                                      fs::create_symlink("/dev/null", f);
+                                                      return std::string();
+                                                  },
+                                                  "is a device"},
+                                           Unread{"LinkLoop",
+                                                  [](const fs::path& f) {
+                                                      fs::create_symlink(f.filename(), f);
+                                                      return std::string();
+                                                  },
+                                                  "cannot reach settings file"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Permission denied, which root never meets: a child that drops to nobody tries to use a file
+// only root may read.
+TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    writeFile(file(), R"({"usr_level": 7})");
+    fs::permissions(file(), fs::perms::none);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        engine::Log::SetQuiet(true);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+        StoredSettings::SetPath(file());
+        if (StoredSettings::GetInt("usr_level", 1) != 1) ::_exit(11);
+        if (!logHas("cannot read settings file", "Permission denied")) ::_exit(12);
+        StoredSettings::SetInt("usr_level", 2);
+        ::_exit(StoredSettings::Flush() ? 13 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(readFile(file()), R"({"usr_level": 7})");
+}
+
+TEST_F(StoredSettingsTest, RefusesAPathThatIsNotARegularFile) {
+    EXPECT_FALSE(StoredSettings::Refusal(file()));  // missing: a new file is fine
+    writeFile(file(), "{}");
+    EXPECT_FALSE(StoredSettings::Refusal(file()));
+    EXPECT_EQ(StoredSettings::Refusal("/dev/null").value_or(""),
+              "settings path /dev/null is a device, not a settings file");
+    EXPECT_TRUE(StoredSettings::Refusal(dataHome()));
+}
+
+// ---- links and temporary files -------------------------------------------------------------
+
+TEST_F(StoredSettingsTest, ALinkedFileIsReplacedWhereItLivesAndTheLinkKept) {
+    const fs::path real = dataHome() / "synced" / "real.json";
+    writeFile(real, R"({"usr_level": 3})");
+    fs::create_directories(file().parent_path());
+    fs::create_symlink("../synced/real.json", file());
+    EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 3);
+    StoredSettings::SetInt("usr_level", 4);
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(nlohmann::json::parse(readFile(real))["usr_level"], 4);
+    for (const fs::path& folder : {file().parent_path(), real.parent_path()})
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << folder;
+}
+
+TEST_F(StoredSettingsTest, TheTemporaryFileIsNeverOpenedThroughALink) {
+    // Stale links where temporary files were or could be named: none is written through.
+    const fs::path victim = dataHome() / "victim.txt";
+    writeFile(victim, "keep me");
+    fs::create_directories(file().parent_path());
+    // (Each test runs in a process of its own, so its first save's temporary name is -0.)
+    fs::create_symlink(victim, fs::path(file()) += ".tmp");
+    for (int n = 0; n < 20; ++n)
+        fs::create_symlink(victim, fs::path(file()) += fmt::format(".tmp-{}-{}", ::getpid(), n));
+    for (int i = 0; i < 3; ++i) {
+        StoredSettings::SetInt("usr_level", i + 2);
+        ASSERT_TRUE(StoredSettings::Flush());
+    }
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_EQ(nlohmann::json::parse(readFile(file()))["usr_level"], 4);
+}
+
+TEST_F(StoredSettingsTest, TwoRunsSavingTheSameFileBothLandWhole) {
+    pid_t pids[2];
+    for (int who = 0; who < 2; ++who) {
+        pids[who] = ::fork();
+        if (pids[who] == 0) {
+            engine::Log::SetQuiet(true);
+            StoredSettings::SetPath(file());
+            for (int i = 0; i < 300; ++i) {
+                StoredSettings::SetInt("who", who);
+                StoredSettings::SetInt("n", i);
+                StoredSettings::SetString("blob", std::string(5000, char('a' + who)));
+                if (!StoredSettings::Flush()) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    const auto j = nlohmann::json::parse(readFile(file()));
+    EXPECT_EQ(j["n"], 299);
+    EXPECT_EQ(j["blob"], std::string(5000, char('a' + j["who"].get<int>())));
 }
 
 // ---- saves that cannot be written ----------------------------------------------------------
@@ -329,27 +511,22 @@ TEST_P(StoredSettingsUnwritableTest, FlushFailsLoudlyAndLosesNothing) {
     EXPECT_EQ(j, nlohmann::json({{"usr_level", 4}, {"usr_haptic", "False"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoredSettingsUnwritableTest,
-                         ::testing::Values(Obstacle{"FolderIsAFile",
-                                                    [](const fs::path& f) {
-                                                        writeFile(
-                                                            f.parent_path(),
-                                                            "a file where the folder should be");
-                                                        return f.parent_path();
-                                                    }},
-                                           Obstacle{"TemporaryNameTaken",
-                                                    [](const fs::path& f) {
-                                                        fs::path tmp = f;
-                                                        tmp += ".tmp";
-                                                        fs::create_directories(tmp / "x");
-                                                        return tmp;
-                                                    }},
-                                           Obstacle{"FileIsAFolder",
-                                                    [](const fs::path& f) {
-                                                        fs::create_directories(f / "x");
-                                                        return f;
-                                                    }}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredSettingsUnwritableTest,
+    ::testing::Values(Obstacle{"FolderIsAFile",
+                               [](const fs::path& f) {
+                                   writeFile(f.parent_path(), "a file where the folder should be");
+                                   return f.parent_path();
+                               }},
+                      Obstacle{"FolderIsReadOnlyFileSystem",
+                               [](const fs::path& f) {
+                                   // A link into /proc, where nothing can be created.
+                                   fs::create_directories(f.parent_path().parent_path());
+                                   fs::create_directory_symlink("/proc/self/fdinfo",
+                                                                f.parent_path());
+                                   return f.parent_path();
+                               }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // ---- crash safety --------------------------------------------------------------------------
 // Writer processes flush generation after generation and are killed with SIGKILL at random
@@ -368,8 +545,12 @@ TEST_F(StoredSettingsTest, SurvivesWritersKilledAtRandomMoments) {
 
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> pauseUs(0, 6000);
-    fs::path tmp = target;
-    tmp += ".tmp";
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(target.parent_path()))
+            n += e.path().filename().string().rfind("prefs.json.tmp-", 0) == 0;
+        return n;
+    };
     int lastGen = 0, midFlush = 0, early = 0;
     for (int k = 0; k < kills; ++k) {
         int ready[2];
@@ -399,7 +580,7 @@ TEST_F(StoredSettingsTest, SurvivesWritersKilledAtRandomMoments) {
         ::close(ready[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "writer ended on its own, status " << status;
-        if (fs::exists(tmp)) ++midFlush;
+        if (temporaries() > 0) ++midFlush;
 
         std::string text = readFile(target);
         nlohmann::json j;
@@ -421,9 +602,10 @@ TEST_F(StoredSettingsTest, SurvivesWritersKilledAtRandomMoments) {
     EXPECT_GE(lastGen, 5);
     std::printf("%d kills (%d before loading), %d generations written, %d in mid-flush\n", kills,
                 early, lastGen, midFlush);
-    // The next start reads the last generation and may save over the leftover temporary file.
+    // The next start reads the last generation and clears what killed writers left behind.
     StoredSettings::SetPath(target);
     EXPECT_EQ(StoredSettings::GetInt("gen", -1), lastGen);
+    EXPECT_EQ(temporaries(), 0);
     StoredSettings::SetInt("gen", lastGen + 1);
     EXPECT_TRUE(StoredSettings::Flush());
 }

@@ -1,9 +1,13 @@
 #include "platform/device/stored_settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <limits>
@@ -30,6 +34,8 @@ struct SettingsState {
     fs::path path;  // empty: the default
     bool loaded = false;
     bool dirty = false;
+    // The file is there but could not be read: it is never replaced, whatever is played.
+    bool locked = false;
     std::map<std::string, Value> values;
 };
 SettingsState& state() {
@@ -120,26 +126,76 @@ void setAside(const fs::path& file, const std::string& problem) {
                         problem, aside.string()));
 }
 
+// The file a path names once every symbolic link on the way is followed (a link whose target
+// is missing gives that target), so a save replaces the file and keeps the link.
+fs::path followLinks(fs::path file) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
+        fs::path target = fs::read_symlink(file, ec);
+        if (ec) return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
+// A settings file that is there but was not read is never replaced: the run plays from
+// defaults and says so once.
+void lockOut(SettingsState& s, const std::string& why) {
+    s.locked = true;
+    Log::Error(fmt::format("{}; playing from defaults, and progress will not be saved", why));
+}
+
+// Temporary files of saves whose run ended mid-way (killed, or the power cut): their run is
+// gone, so nothing else will ever remove them.
+void removeOrphanedTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        int pid = 0;
+        const char* first = name.data() + prefix.size();
+        auto [next, err] = std::from_chars(first, name.data() + name.size(), pid);
+        if (err != std::errc() || *next != '-' || pid <= 0) continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
+}
+
 void load(SettingsState& s) {
     s.loaded = true;
     s.dirty = false;
+    s.locked = false;
     s.values.clear();
-    fs::path file = StoredSettings::Path();
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return;
-    if (!fs::is_regular_file(file, ec)) {
-        Log::Error(
-            fmt::format("settings path {} is not a file; starting from defaults", file.string()));
+    const fs::path file = StoredSettings::Path();
+    if (auto refusal = StoredSettings::Refusal(file)) {
+        lockOut(s, *refusal);
+        return;
+    }
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        // Missing, or a file where a folder on the way should be: nothing to read, and the
+        // save says what is in its way.
+        if (errno != ENOENT && errno != ENOTDIR)
+            lockOut(s, fmt::format("cannot reach settings file {}: {}", file.string(),
+                                   errnoText(errno)));
         return;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error(fmt::format("cannot read settings file {}: {}; starting from defaults",
-                               file.string(), errnoText(errno)));
+        lockOut(s,
+                fmt::format("cannot read settings file {}: {}", file.string(), errnoText(errno)));
         return;
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        lockOut(s, fmt::format("cannot read settings file {}", file.string()));
+        return;
+    }
+    removeOrphanedTemporaries(followLinks(file));
     std::string error;
     auto json = TemplateStore::ParseJson(text.str(), file.string(), error);
     if (!json) {
@@ -160,15 +216,26 @@ SettingsState& loaded() {
     return s;
 }
 
+// One pass over the values, so saving takes time in proportion to the file's size.
 std::string serialise(const std::map<std::string, Value>& values) {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    if (values.empty()) return "{}\n";
+    auto quoted = [](const std::string& text) {
+        return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    std::string out = "{\n";
+    bool first = true;
     for (const auto& [k, v] : values) {
+        out += first ? "  " : ",\n  ";
+        first = false;
+        out += quoted(k);
+        out += ": ";
         if (const int32_t* i = std::get_if<int32_t>(&v))
-            j[k] = *i;
+            out += std::to_string(*i);
         else
-            j[k] = std::get<std::string>(v);
+            out += quoted(std::get<std::string>(v));
     }
-    return j.dump(2) + "\n";
+    out += "\n}\n";
+    return out;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -184,9 +251,24 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// A temporary file beside `file`, made new for this save only (never opened through a link or
+// over another's file), so two runs saving at once each write their own. -1 when it cannot be
+// made, with errno set.
+int createTemporary(const fs::path& file, fs::path& tmp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = file;
+        tmp += fmt::format(".tmp-{}-{}", ::getpid(), counter++);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Replaces `file` with `data` so that a crash at any moment leaves the old or the new content.
 // On failure returns false and describes the failed step in `error`.
-bool replaceFile(const fs::path& file, const std::string& data, std::string& error) {
+bool replaceFile(const fs::path& link, const std::string& data, std::string& error) {
+    const fs::path file = followLinks(link);
     fs::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
@@ -195,13 +277,15 @@ bool replaceFile(const fs::path& file, const std::string& data, std::string& err
         error = fmt::format("cannot create folder {}: {}", folder.string(), ec.message());
         return false;
     }
-    fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path tmp;
+    int fd = createTemporary(file, tmp);
     if (fd < 0) {
         error = fmt::format("cannot create {}: {}", tmp.string(), errnoText(errno));
         return false;
     }
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     auto fail = [&](const char* step) {
         error = fmt::format("{} {}: {}", step, tmp.string(), errnoText(errno));
         ::unlink(tmp.c_str());
@@ -246,8 +330,12 @@ int32_t StoredSettings::GetInt(const std::string& key, int32_t def) {
     SettingsState& s = loaded();
     auto it = s.values.find(key);
     if (it == s.values.end()) return def;
-    const int32_t* v = std::get_if<int32_t>(&it->second);
-    return v ? *v : def;
+    if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
+    // A hand-edited file may hold a number as text ("5"): that is still the number.
+    const std::string& text = std::get<std::string>(it->second);
+    int32_t n = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return err == std::errc() && end == text.data() + text.size() && !text.empty() ? n : def;
 }
 
 std::string StoredSettings::GetString(const std::string& key, const std::string& def) {
@@ -299,8 +387,8 @@ void StoredSettings::DeleteAll() {
 
 bool StoredSettings::Flush() {
     SettingsState& s = loaded();
-    bool ok = true;
-    if (s.dirty) {
+    bool ok = !s.locked;
+    if (s.dirty && !s.locked) {
         std::string error;
         ok = replaceFile(Path(), serialise(s.values), error);
         if (ok)
@@ -318,12 +406,27 @@ void StoredSettings::SetPath(const fs::path& file) {
     s.path = file;
     s.loaded = false;
     s.dirty = false;
+    s.locked = false;
     s.values.clear();
 }
 
 fs::path StoredSettings::Path() {
     const SettingsState& s = state();
     return s.path.empty() ? DefaultPath() : s.path;
+}
+
+std::optional<std::string> StoredSettings::Refusal(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                       : S_ISFIFO(st.st_mode)                       ? "a FIFO"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                    : "not a regular file";
+    return fmt::format("settings path {} is {}, not a settings file", file.string(), kind);
+}
+
+bool StoredSettings::Saves() {
+    return !loaded().locked;
 }
 
 fs::path StoredSettings::DefaultPath() {
