@@ -1,5 +1,7 @@
 #include "app/engine_setup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -30,12 +32,14 @@ bool ApplyOptions(const Options& options, const char* argv0, std::string& error)
     } else {
         engine::AssetRoot::Discover(argv0);
     }
-    if (!options.log.empty() && !engine::Log::OpenFile(options.log)) {
-        error = "talkisle: --log " + options.log + ": cannot open for writing";
+    std::string why;
+    if (!options.log.empty() && !engine::Log::OpenFile(options.log, &why)) {
+        error = "talkisle: --log " + options.log + ": cannot open for writing (" + why + ")";
         return false;
     }
     if (!options.trace.empty() && !engine::Trace::Open(options.trace)) {
-        error = "talkisle: --trace " + options.trace + ": cannot open for writing";
+        error = "talkisle: --trace " + options.trace + ": cannot open for writing (" +
+                std::strerror(errno) + ")";
         return false;
     }
     if (!options.prefs.empty()) engine::StoredSettings::SetPath(options.prefs);

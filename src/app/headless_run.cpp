@@ -8,6 +8,7 @@
 #include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
 #include "app/session.h"
+#include "app/stop_signal.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "platform/device/backend.h"
@@ -46,7 +47,7 @@ int RunHeadless(const Options& given) {
     do {
         backend->RunFrame();
         if (stopAtLevel && LevelSpawned()) break;
-    } while (!limits.Reached());
+    } while (!limits.Reached() && !StopSignal::Received());
     EndGame();
     return 0;
 }

@@ -1,45 +1,123 @@
 #include "app/options.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <regex>
 
+#include "app/version.h"
+
 namespace talkisle::app {
+
+namespace {
+
+// Every number on the command line is read one way: decimal digits, a leading minus sign where
+// the range allows one, and for times a decimal point; no blanks, no hex, no exponent, no
+// nan or inf. The message names the option and its range.
+template <class T>
+std::optional<std::string> ReadWhole(const std::string& option, const std::string& text, T min,
+                                     T max, T& out) {
+    const std::string range =
+        fmt::format("{} takes a whole number from {} to {}", option, min, max);
+    static const std::regex whole(R"(-?[0-9]+)");
+    T value{};
+    if (std::regex_match(text, whole)) {
+        auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (err == std::errc() && end == text.data() + text.size() && value >= min &&
+            value <= max) {
+            out = value;
+            return std::nullopt;
+        }
+    }
+    return fmt::format("{}, not \"{}\"", range, text);
+}
+
+std::optional<std::string> ReadTime(const std::string& option, const std::string& text, double min,
+                                    double max, bool minIncluded, double& out) {
+    static const std::regex real(R"([0-9]+(\.[0-9]+)?)");
+    if (std::regex_match(text, real)) {
+        const double value = std::strtod(text.c_str(), nullptr);
+        if (std::isfinite(value) && (value > min || (minIncluded && value == min)) &&
+            value <= max) {
+            out = value;
+            return std::nullopt;
+        }
+    }
+    return fmt::format("{} takes a number of seconds {} {} and at most {}, not \"{}\"", option,
+                       minIncluded ? "from" : "above", min, max, text);
+}
+
+// Options that need a value, given without one: CLI11 would take the next option as the value
+// (`--seed --headless`) or report the next word, so the option itself is named here.
+std::optional<std::string> MissingValue(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        if (arg.rfind("--", 0) != 0 || arg.find('=') != std::string::npos) continue;
+        const CLI::Option* opt = app.get_option_no_throw(arg);
+        if (!opt || opt->get_expected_min() < 1) continue;
+        if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+            return arg + " needs a value";
+        ++i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::string& message) {
     Options o;
     CLI::App app{"Talk Isle: walk the islands and interview the people who live there.",
                  "talkisle"};
     app.set_help_flag("-h,--help", "Print this help and exit");
+    bool version = false;
+    app.add_flag("--version", version, "Print the game's version and the commit it was built from");
 
-    std::string autoplay, ads = "online", window, seedText;
+    std::string autoplay, ads = "online", window, seedText, levelsText, secondsText, framesText,
+                          apiText, atText;
     app.add_flag("--headless", o.headless, "No window, fixed 1/60 s time step");
     app.add_option("--autoplay", autoplay,
                    "A player bot acts through synthesized pointer input: smart or random")
         ->expected(0, 1)
         ->default_str("smart");
-    app.add_option("--seed", seedText, "Seeds every random draw of the run");
-    auto* levels = app.add_option("--levels", o.levels, "Stop after N finished levels");
-    auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S simulated seconds");
-    auto* frames = app.add_option("--frames", o.frames, "Stop after N frames");
+    app.add_option("--seed", seedText, "Seeds every random draw of the run")->type_name("N");
+    auto* levels =
+        app.add_option("--levels", levelsText, "Stop after N finished levels")->type_name("N");
+    auto* seconds =
+        app.add_option("--seconds", secondsText, "Stop after S simulated seconds")->type_name("S");
+    auto* frames = app.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
     levels->excludes(seconds)->excludes(frames);
     seconds->excludes(frames);
     app.add_option("--data", o.data,
-                   "Asset root folder (default: assets/ beside the executable's folder)");
-    app.add_option("--prefs", o.prefs, "Stored settings file");
-    app.add_option("--log", o.log, "Also write the log to FILE");
-    app.add_option("--trace", o.trace, "Write the trace (one JSON object per line) to FILE");
-    app.add_option("--analytics", o.analytics, "Analytics events file (JSON lines)");
+                   "Asset root folder (default: assets/ beside the executable's folder)")
+        ->type_name("DIR");
+    app.add_option("--prefs", o.prefs, "Stored settings file")->type_name("FILE");
+    app.add_option("--log", o.log, "Also write the log to FILE")->type_name("FILE");
+    app.add_option("--trace", o.trace, "Write the trace (one JSON object per line) to FILE")
+        ->type_name("FILE");
+    app.add_option(
+           "--analytics", o.analytics,
+           "Analytics events file (JSON lines); the game sends no events yet, so it stays empty")
+        ->type_name("FILE");
     app.add_option("--platform", o.platform, "Platform kind: desktop, android or ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
-    app.add_option("--android-api", o.androidApi, "API level the simulated Android reports");
+    app.add_option("--android-api", apiText, "API level the simulated Android reports")
+        ->type_name("N");
     app.add_option("--ads", ads, "online or offline (every ad load fails)")
         ->check(CLI::IsMember({"online", "offline"}));
-    app.add_option("--window", window, "Window size WxH (default 540x960)");
+    app.add_option("--window", window, "Window size WxH (default 540x960)")->type_name("WxH");
     auto* shot = app.add_option("--screenshot", o.screenshot,
-                                "Write a PNG of the frame at --at SECONDS and exit");
-    app.add_option("--at", o.screenshotAt, "Simulated time of the screenshot")->needs(shot);
+                                "Write a PNG of the frame at --at SECONDS and exit")
+                     ->type_name("FILE");
+    app.add_option("--at", atText, "Simulated time of the screenshot")
+        ->needs(shot)
+        ->type_name("SECONDS");
 
-    auto* check = app.add_subcommand("check-data", "Check the five dialogue tables under DIR/Data");
+    auto* check = app.add_subcommand("check-data",
+                                     "Check the dialogue tables, templates and scenes under DIR");
     std::string checkDir;
     check->add_option("DIR", checkDir, "Asset root (default: the shipped assets)");
     auto* dump =
@@ -48,6 +126,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
     dump->add_option("FILE", dumpFile, "CSV file")->required();
     app.require_subcommand(0, 1);
 
+    auto fail = [&](const std::string& m) -> std::optional<Options> {
+        message = "talkisle: " + m;
+        exitCode = 2;
+        return std::nullopt;
+    };
+    if (auto missing = MissingValue(app, argc, argv)) return fail(*missing);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -55,16 +139,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         exitCode = 0;
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
-        message = std::string("talkisle: ") + e.what();
-        exitCode = 2;
+        return fail(e.what());
+    }
+    if (version) {
+        message = VersionLine();
+        exitCode = 0;
         return std::nullopt;
     }
 
-    auto fail = [&](const std::string& m) -> std::optional<Options> {
-        message = "talkisle: " + m;
-        exitCode = 2;
-        return std::nullopt;
-    };
+    // A value given as an empty text is a mistake (an unset shell variable), never "no value".
+    for (const CLI::Option* opt : app.get_options()) {
+        if (opt->count() == 0 || opt->get_expected_min() < 1) continue;
+        for (const std::string& r : opt->results())
+            if (r.empty()) return fail(opt->get_name() + " needs a value, not an empty text");
+    }
+    if (checkDir.empty() && check->count("DIR") > 0)
+        return fail("check-data DIR needs a value, not an empty text");
+
     if (check->parsed()) {
         o.tool = "check-data";
         o.toolArg = checkDir;
@@ -82,26 +173,43 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         else
             return fail("--autoplay takes smart or random, not \"" + autoplay + "\"");
     }
+    std::optional<std::string> bad;
     if (!seedText.empty()) {
-        try {
-            size_t used = 0;
-            o.seed = std::stoull(seedText, &used);
-            if (used != seedText.size() || seedText[0] == '-') throw std::invalid_argument("seed");
-        } catch (const std::exception&) {
-            return fail("--seed takes a non-negative whole number, not \"" + seedText + "\"");
-        }
+        unsigned long long seed = 0;
+        bad = ReadWhole("--seed", seedText, 0ull, std::numeric_limits<unsigned long long>::max(),
+                        seed);
+        if (!bad) o.seed = seed;
     }
-    if (o.levels && *o.levels < 1) return fail("--levels takes a number of at least 1");
-    if (o.seconds && *o.seconds <= 0) return fail("--seconds takes a positive number");
-    if (o.frames && *o.frames < 1) return fail("--frames takes a number of at least 1");
+    if (!bad && !levelsText.empty()) {
+        int n = 0;
+        bad = ReadWhole("--levels", levelsText, 1, 1'000'000, n);
+        if (!bad) o.levels = n;
+    }
+    if (!bad && !secondsText.empty()) {
+        double s = 0;
+        bad = ReadTime("--seconds", secondsText, 0.0, 1e7, false, s);
+        if (!bad) o.seconds = s;
+    }
+    if (!bad && !framesText.empty()) {
+        long long n = 0;
+        bad = ReadWhole("--frames", framesText, 1ll, 1'000'000'000ll, n);
+        if (!bad) o.frames = n;
+    }
+    if (!bad && !apiText.empty()) bad = ReadWhole("--android-api", apiText, 1, 99, o.androidApi);
+    if (!bad && !atText.empty()) bad = ReadTime("--at", atText, 0.0, 3600.0, true, o.screenshotAt);
+    if (bad) return fail(*bad);
     if (!window.empty()) {
         std::smatch m;
-        if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
-            return fail("--window takes WxH, for example 540x960, not \"" + window + "\"");
+        const std::string sizes =
+            "--window takes WxH with each side from 64 to 8192, for example 540x960";
+        if (!std::regex_match(window, m, std::regex(R"(([0-9]{1,5})x([0-9]{1,5}))")))
+            return fail(sizes + ", not \"" + window + "\"");
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
+        if (o.windowWidth < 64 || o.windowWidth > 8192 || o.windowHeight < 64 ||
+            o.windowHeight > 8192)
+            return fail(sizes + ", not \"" + window + "\"");
     }
-    if (!o.screenshot.empty() && o.screenshotAt < 0) return fail("--at takes a time of at least 0");
     o.adsOffline = ads == "offline";
     return o;
 }

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "app/engine_setup.h"
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/stop_signal.h"
 #include "app/tools/check_data.h"
 #include "app/tools/dump_csv.h"
 #include "app/window_run.h"
@@ -52,6 +54,7 @@ int Main(int argc, char** argv) {
 
     if (!options.headlessChosen && options.screenshot.empty() && !DisplayAvailable())
         ChooseServerDefaults(options);
+    StopSignal::Install();
     int status = 0;
     if (!options.screenshot.empty()) {
         status = RunScreenshot(options);
@@ -64,6 +67,10 @@ int Main(int argc, char** argv) {
         ChooseServerDefaults(options);
         status = RunHeadless(options);
     }
+    // A stop asked for is a clean end, like closing the window.
+    if (const int sig = StopSignal::Received())
+        std::fprintf(stderr, "talkisle: stopped by %s; settings and trace saved\n",
+                     sig == SIGINT ? "SIGINT" : "SIGTERM");
     engine::Log::Flush();
     return status;
 }

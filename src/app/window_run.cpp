@@ -5,6 +5,7 @@
 #include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
 #include "app/session.h"
+#include "app/stop_signal.h"
 #include "platform/device/backend.h"
 
 namespace talkisle::app {
@@ -31,7 +32,7 @@ std::optional<int> RunWindow(const Options& options, std::string& error) {
     const auto bot = StartAutoplay(options);
     // Closing the window ends the run; limits from the command line apply as well.
     RunLimits limits(options);
-    while (backend->RunFrame() && !limits.Reached()) {
+    while (!StopSignal::Received() && backend->RunFrame() && !limits.Reached()) {
     }
     EndGame();
     return 0;
@@ -49,7 +50,7 @@ int RunScreenshot(const Options& options) {
         return 2;
     }
     const auto bot = StartAutoplay(options);
-    while (backend->RunFrame()) {
+    while (!StopSignal::Received() && backend->RunFrame()) {
     }
     EndGame();
     if (!backend->error().empty()) {

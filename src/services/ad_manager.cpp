@@ -43,7 +43,7 @@ void AdManager::LoadFields(engine::Fields& fields) {
 void AdManager::StepFirstFrame() {
     // Read once: a change takes effect at the next start of the game.
     if (UserManager::Inst()->RemoveAds()) return;
-    Log::Info("Starting the mobile ad service");
+    Log::Detail("Starting the mobile ad service");
     engine::MobileAds::SetiOSAppPauseOnBackground(true);
     engine::RequestConfiguration config;
     config.tagForChildDirectedTreatment = engine::TagForChildDirectedTreatment::Unspecified;
@@ -56,7 +56,7 @@ void AdManager::StepFirstFrame() {
     engine::MobileAds::Initialize([self](const engine::InitializationStatus&) {
         engine::MobileAds::RunOnMainThread([self] {
             if (!self) return;
-            Log::Info("Initialization complete");
+            Log::Detail("Initialization complete");
             self->RequestAll();
         });
     });
@@ -118,37 +118,37 @@ void AdManager::RequestAndLoadInterstitialAd() {
 }
 
 void AdManager::HandleInterstitialLoaded() {
-    Log::Info("HandleInterstitialLoaded event received");
+    Log::Detail("HandleInterstitialLoaded event received");
 }
 
 void AdManager::HandleInterstitialFailedToLoad(const engine::AdError* error) {
-    Log::Info("HandleInterstitialFailedToLoad event received with message: " +
-              (error ? error->GetMessage() : std::string()));
+    Log::Detail("HandleInterstitialFailedToLoad event received with message: " +
+                (error ? error->GetMessage() : std::string()));
 }
 
 void AdManager::HandleInterstitialOpened() {
-    Log::Info("HandleInterstitialOpened event received");
+    Log::Detail("HandleInterstitialOpened event received");
 }
 
 void AdManager::HandleInterstitialClosed() {
-    Log::Info("HandleInterstitialClosed event received");
+    Log::Detail("HandleInterstitialClosed event received");
     interstitialAd->Destroy();
     RequestAndLoadInterstitialAd();
 }
 
 void AdManager::OnBannerLoadedEvent() {
-    Log::Info("OnBannerLoadedEvent event received");
+    Log::Detail("OnBannerLoadedEvent event received");
 }
 
 void AdManager::OnBannerFailedToLoadEvent(const engine::AdError* error) {
-    Log::Info("OnBannerFailedToLoadEvent event received with message: " +
-              (error ? error->GetMessage() : std::string()));
+    Log::Detail("OnBannerFailedToLoadEvent event received with message: " +
+                (error ? error->GetMessage() : std::string()));
 }
 
 void AdManager::OnBannerOpeningEvent() {
-    Log::Info("OnBannerOpeningEvent event received");
+    Log::Detail("OnBannerOpeningEvent event received");
 }
 
 void AdManager::OnBannerClosedEvent() {
-    Log::Info("OnBannerClosedEvent event received");
+    Log::Detail("OnBannerClosedEvent event received");
 }

@@ -32,7 +32,7 @@ void RewardedAdManager::StepFirstFrame() {
 }
 
 void RewardedAdManager::LoadAd() {
-    Log::Info("Loading Ad: " + _adUnitId);
+    Log::Detail("Loading Ad: " + _adUnitId);
     engine::RewardedAds::Load(_adUnitId, this);
 }
 
@@ -47,33 +47,33 @@ void RewardedAdManager::ShowRewarded(funcReward onCallback) {
 }
 
 void RewardedAdManager::OnInitializationComplete() {
-    Log::Info("Rewarded ads initialization complete.");
+    Log::Detail("Rewarded ads initialization complete.");
     LoadAd();
 }
 
 void RewardedAdManager::OnInitializationFailed(engine::RewardedInitError error,
                                                const std::string& message) {
-    Log::Info(
+    Log::Detail(
         fmt::format("Rewarded ads initialization failed: {} - {}", engine::Name(error), message));
 }
 
 void RewardedAdManager::OnAdLoaded(const std::string& placementId) {
-    Log::Info("Ad Loaded: " + placementId);
+    Log::Detail("Ad Loaded: " + placementId);
     if (placementId == _adUnitId) isAdsLoaded = true;
 }
 
 void RewardedAdManager::OnAdFailedToLoad(const std::string& placementId,
                                          engine::RewardedLoadError error,
                                          const std::string& message) {
-    Log::Info(fmt::format("Error loading Ad Unit {}: {} - {}", placementId, engine::Name(error),
-                          message));
+    Log::Detail(fmt::format("Error loading Ad Unit {}: {} - {}", placementId, engine::Name(error),
+                            message));
     engine::RewardedAds::Load(_adUnitId, this);
 }
 
 void RewardedAdManager::OnShowFailure(const std::string& placementId,
                                       engine::RewardedShowError error, const std::string& message) {
-    Log::Info(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, engine::Name(error),
-                          message));
+    Log::Detail(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, engine::Name(error),
+                            message));
     engine::RewardedAds::Load(_adUnitId, this);
 }
 
@@ -85,9 +85,9 @@ void RewardedAdManager::OnShowComplete(const std::string& placementId,
                                        engine::RewardedCompletionState state) {
     bool ours = placementId == _adUnitId;
     bool completed = state == engine::RewardedCompletionState::COMPLETED;
-    Log::Info(fmt::format("{} && {}", trueFalse(ours), trueFalse(completed)));
+    Log::Detail(fmt::format("{} && {}", trueFalse(ours), trueFalse(completed)));
     if (!(ours && completed)) return;
-    Log::Info("Rewarded ad completed");
+    Log::Detail("Rewarded ad completed");
     if (m_callbackReward) m_callbackReward(false);
     engine::RewardedAds::Load(_adUnitId, this);
 }

@@ -107,7 +107,7 @@ engine::Sequence Loading::StartLoad(std::string strSceneName) {
 
 void Loading::trackingTransparency() {
     if (engine::PlatformInfo::Kind() != engine::PlatformKind::IOS) {
-        engine::Log::Info("App tracking transparency not checked: the platform is not iOS");
+        engine::Log::Detail("App tracking transparency not checked: the platform is not iOS");
         return;
     }
     // This build has no consent service to ask; the screen tells the player the game does not

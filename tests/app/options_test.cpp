@@ -71,11 +71,81 @@ TEST(OptionsTest, BadArgumentsExitWithTwoAndOneLine) {
     }
 }
 
+// What every number, empty value and missing value is answered with: the option named, in one
+// line.
+TEST(OptionsTest, NumbersAreReadOneWayAndValuesAreNeverEmptyOrMissing) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--seconds", "nan"}, "--seconds takes a number of seconds above 0"},
+        {{"--seconds", "inf"}, "--seconds takes"},
+        {{"--seconds", "1e400"}, "--seconds takes"},
+        {{"--seconds", "0"}, "--seconds takes"},
+        {{"--seconds", " 5"}, "--seconds takes"},
+        {{"--screenshot", "a.png", "--at", "nan"}, "--at takes a number of seconds from 0"},
+        {{"--screenshot", "a.png", "--at", "inf"}, "--at takes"},
+        {{"--screenshot", "a.png", "--at", "1e9"}, "--at takes"},
+        {{"--screenshot", "a.png", "--at", "1000000000"}, "--at takes"},
+        {{"--frames", "99999999999999999999"},
+         "--frames takes a whole number from 1 to 1000000000"},
+        {{"--frames", "0x10"}, "--frames takes a whole number"},
+        {{"--frames", " 5"}, "--frames takes a whole number"},
+        {{"--frames", "+5"}, "--frames takes a whole number"},
+        {{"--android-api", "-5"}, "--android-api takes a whole number from 1 to 99"},
+        {{"--levels", "2.5"}, "--levels takes a whole number from 1"},
+        {{"--seed", "0x1F"}, "--seed takes a whole number from 0"},
+        {{"--seed", "99999999999999999999999"}, "--seed takes"},
+        {{"--window", "10x10"}, "--window takes WxH with each side from 64 to 8192"},
+        {{"--seed", ""}, "--seed needs a value, not an empty text"},
+        {{"--data", ""}, "--data needs a value"},
+        {{"--log", ""}, "--log needs a value"},
+        {{"--trace", ""}, "--trace needs a value"},
+        {{"--prefs", ""}, "--prefs needs a value"},
+        {{"--seed", "--headless"}, "--seed needs a value"},
+        {{"--headless", "--seed"}, "--seed needs a value"},
+        {{"--log", "--frames", "3"}, "--log needs a value"},
+    };
+    for (const Case& c : cases) {
+        int code;
+        std::string msg;
+        const std::string shown = c.args[0] + " " + c.args[1];
+        EXPECT_FALSE(parse(c.args, code, msg)) << shown;
+        EXPECT_EQ(code, 2) << shown;
+        EXPECT_NE(msg.find(c.says), std::string::npos) << shown << ": " << msg;
+        EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    }
+    // The limits themselves are in range.
+    int code;
+    std::string msg;
+    auto o =
+        parse({"--frames", "1000000000", "--android-api", "1", "--seed", "18446744073709551615"},
+              code, msg);
+    ASSERT_TRUE(o) << msg;
+    EXPECT_EQ(*o->frames, 1000000000);
+    EXPECT_EQ(*o->seed, 18446744073709551615ull);
+    o = parse({"--seconds", "0.5", "--screenshot", "a.png", "--at", "0"}, code, msg);
+    ASSERT_TRUE(o) << msg;
+    EXPECT_DOUBLE_EQ(*o->seconds, 0.5);
+}
+
+TEST(OptionsTest, VersionNamesTheCommitAndExitsWithZero) {
+    int code;
+    std::string msg;
+    EXPECT_FALSE(parse({"--version"}, code, msg));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(msg.rfind("talkisle 1.", 0) == 0) << msg;
+    EXPECT_NE(msg.find("(commit "), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("(commit unknown)"), std::string::npos) << "built inside the repository";
+}
+
 TEST(OptionsTest, HelpListsTheOptionsAndExitsWithZero) {
     int code;
     std::string msg;
     EXPECT_FALSE(parse({"--help"}, code, msg));
     EXPECT_EQ(code, 0);
-    for (const char* word : {"--autoplay", "--seed", "--screenshot", "check-data", "dump-csv"})
+    for (const char* word : {"--autoplay", "--seed N", "--screenshot", "--version", "check-data",
+                             "dump-csv", "sends no events"})
         EXPECT_NE(msg.find(word), std::string::npos) << word;
 }

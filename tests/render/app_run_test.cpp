@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -86,6 +87,75 @@ TEST_F(AppRun, ScreenshotThatCannotBeWrittenFailsWithOneLine) {
     const std::string png = (dir.path() / "no such folder" / "shot.png").string();
     EXPECT_EQ(shell(talkisle("--screenshot '" + png + "'") + redirect()), 2);
     EXPECT_NE(err.find("talkisle: " + png), std::string::npos) << err;
+}
+
+TEST_F(AppRun, ScreenshotToAFullDiskFailsWithOneLine) {
+    EXPECT_EQ(shell("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                    talkisle("--screenshot /dev/full --at 0.1") + redirect()),
+              2);
+    EXPECT_NE(err.find("talkisle: /dev/full: cannot write the PNG (No space left on device)"),
+              std::string::npos)
+        << err;
+}
+
+// A file that cannot be written: refused at start (exit 2), or said once while the run goes on.
+TEST_F(AppRun, FilesThatCannotBeWrittenAreOneLineEach) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string line;
+    };
+    const std::string folder = dir.path().string();
+    const Case cases[] = {
+        {"--prefs /dev/null", 2,
+         "talkisle: settings path /dev/null is a device, not a settings file"},
+        {"--prefs " + folder, 2, "is a folder, not a settings file"},
+        {"--log " + folder, 2,
+         "talkisle: --log " + folder + ": cannot open for writing (Is a directory)"},
+        {"--trace " + folder, 2,
+         "talkisle: --trace " + folder + ": cannot open for writing (Is a directory)"},
+        {"--trace /dev/full", 0, "cannot write the trace to /dev/full: No space left on device"},
+        {"--log /dev/full", 0, "cannot write the log to /dev/full"},
+    };
+    for (const Case& c : cases) {
+        // The real game, which logs as it starts.
+        std::string line = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + TALKISLE_BINARY +
+                           " --data " TALKISLE_SOURCE_DIR "/assets --headless --frames 30 " +
+                           c.args;
+        if (c.args.find("--prefs") == std::string::npos)
+            line += " --prefs " + (dir.path() / "prefs.json").string();
+        // (The ad service's routine lines go to the log file only.)
+        EXPECT_EQ(shell(line + redirect()), c.status) << c.args << ": " << err;
+        EXPECT_NE(err.find(c.line), std::string::npos) << c.args << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << ": " << err;
+    }
+}
+
+// Each run mode of the real game, stopped by each signal long before its end: it ends at
+// once, cleanly, with the settings and the trace flushed.
+TEST_F(AppRun, SigintAndSigtermEndEveryRunModeWithItsFlushes) {
+    const std::string trace = (dir.path() / "trace.jsonl").string();
+    const std::pair<const char*, const char*> modes[] = {
+        {"headless", "--headless --autoplay --seconds 1000000"},
+        {"screenshot", "--autoplay --screenshot shot.png --at 3600"},
+    };
+    for (const auto& [mode, args] : modes) {
+        for (const char* sig : {"INT", "TERM"}) {
+            std::filesystem::remove(trace);
+            // Sent once the trace shows the run under way.
+            const std::string script =
+                "cd " + dir.path().string() + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                TALKISLE_BINARY + " --data " TALKISLE_SOURCE_DIR "/assets --prefs prefs.json " +
+                args + " --trace " + trace + redirect() +
+                " & pid=$!; for i in $(seq 1 300); do [ -s " + trace +
+                " ] && break; sleep 0.05; done; sleep 0.3; kill -" + sig + " $pid; wait $pid";
+            EXPECT_EQ(shell("timeout 20 sh -c '" + script + "'"), 0) << mode << " " << sig << err;
+            EXPECT_NE(err.find(std::string("stopped by SIG") + sig), std::string::npos)
+                << mode << " " << sig << ": " << err;
+            EXPECT_NE(slurp(trace).find("\"e\":\"flush\""), std::string::npos)
+                << mode << " " << sig;
+        }
+    }
 }
 
 TEST_F(AppRun, ClosingTheWindowFlushesTheSettingsAndExitsCleanly) {

@@ -12,6 +12,8 @@ namespace {
 struct LogState {
     std::shared_ptr<spdlog::logger> err;
     std::shared_ptr<spdlog::logger> file;
+    std::string filePath;
+    std::string fileError;  // set by the file's writer when a write failed
     bool quiet = false;
     std::string last;
     Log::Level lastLevel = Log::Level::Info;
@@ -36,10 +38,16 @@ void emit(Log::Level level, const std::string& line) {
     auto lvl = level == Log::Level::Error     ? spdlog::level::err
                : level == Log::Level::Warning ? spdlog::level::warn
                                               : spdlog::level::info;
-    if (!s.quiet) s.err->log(lvl, line);
+    if (!s.quiet && level != Log::Level::Detail) s.err->log(lvl, line);
     if (s.file) {
         s.file->log(lvl, line);
         s.file->flush();
+        if (!s.fileError.empty()) {
+            // Said once; the log goes on on standard error.
+            s.file.reset();
+            s.err->error("cannot write the log to {}: {}; logging to standard error only",
+                         s.filePath, s.fileError);
+        }
     }
     if (s.recent.size() >= kRecentKept) s.recent.erase(s.recent.begin());
     s.recent.push_back(line);
@@ -66,19 +74,28 @@ void Log::Write(Level level, std::string_view line) {
     emit(level, s.last);
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::string* why) {
     LogState& s = state();
-    if (path.empty()) {
-        s.file.reset();
-        return true;
-    }
+    s.file.reset();
+    s.fileError.clear();
+    s.filePath = path;
+    if (path.empty()) return true;
     try {
         s.file = std::make_shared<spdlog::logger>(
             "talkisle-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path));
         s.file->set_pattern("%v");
+        s.file->set_error_handler([](const std::string& msg) {
+            LogState& st = state();
+            const size_t colon = msg.rfind(": ");
+            if (st.fileError.empty())
+                st.fileError = colon == std::string::npos ? msg : msg.substr(colon + 2);
+        });
         return true;
     } catch (const std::exception& e) {
-        s.err->error("cannot open log file {}: {}", path, e.what());
+        // spdlog's text repeats the path; the reason is what follows its last colon.
+        const std::string text = e.what();
+        const size_t colon = text.rfind(": ");
+        if (why) *why = colon == std::string::npos ? text : text.substr(colon + 2);
         return false;
     }
 }

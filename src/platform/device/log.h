@@ -16,9 +16,12 @@ namespace engine {
 
 class Log {
   public:
-    enum class Level { Info, Warning, Error };
+    // Detail: a routine line of a simulated service, kept out of the terminal: it goes to the
+    // --log file and the trace only.
+    enum class Level { Detail, Info, Warning, Error };
 
     static void Write(Level level, std::string_view line);
+    static void Detail(std::string_view line) { Write(Level::Detail, line); }
     static void Info(std::string_view line) { Write(Level::Info, line); }
     static void Warning(std::string_view line) { Write(Level::Warning, line); }
     static void Error(std::string_view line) { Write(Level::Error, line); }
@@ -32,8 +35,10 @@ class Log {
         Error(fmt::format(f, std::forward<A>(a)...));
     }
 
-    // Also write to this file (appending). Empty path: standard error only.
-    static bool OpenFile(const std::string& path);
+    // Also write to this file (appending). Empty path: standard error only. False, with the
+    // reason in `why`, when it cannot be opened; a write that fails later is one line on
+    // standard error and the file is dropped.
+    static bool OpenFile(const std::string& path, std::string* why = nullptr);
     // Silences standard error (tests keep their output clean); file and trace still get lines.
     static void SetQuiet(bool quiet);
     // Writes the pending repeat count, if any.

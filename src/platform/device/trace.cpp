@@ -1,8 +1,11 @@
 #include "platform/device/trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/device/log.h"
 #include "platform/time/clock.h"
 
 namespace engine {
@@ -10,6 +13,7 @@ namespace engine {
 namespace {
 struct TraceState {
     std::FILE* file = nullptr;
+    std::string path;
     bool capture = false;
     std::vector<nlohmann::ordered_json> captured;
 };
@@ -23,14 +27,30 @@ bool Trace::Open(const std::string& path) {
     Close();
     TraceState& s = state();
     s.file = std::fopen(path.c_str(), "w");
+    s.path = path;
     enabled_ = s.file || s.capture;
     return s.file != nullptr;
 }
 
+namespace {
+// A trace that cannot be written is said once, and the run goes on without it.
+void dropFile(TraceState& s, int err) {
+    s.file = nullptr;
+    Trace::SetCapture(s.capture);
+    Log::Error(fmt::format("cannot write the trace to {}: {}; the run goes on without it", s.path,
+                           std::strerror(err)));
+}
+}  // namespace
+
 void Trace::Close() {
     TraceState& s = state();
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
+    if (s.file) {
+        std::FILE* f = s.file;
+        const bool ok = std::fflush(f) == 0 && !std::ferror(f);
+        const int err = errno;
+        s.file = nullptr;
+        if (std::fclose(f) != 0 || !ok) dropFile(s, ok ? errno : err);
+    }
     enabled_ = s.capture;
 }
 
@@ -52,13 +72,26 @@ void Trace::Event(const char* name, nlohmann::json fields) {
     if (s.file) {
         std::string line = e.dump();
         line.push_back('\n');
-        std::fwrite(line.data(), 1, line.size(), s.file);
+        if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size()) {
+            const int err = errno;
+            std::FILE* f = s.file;
+            s.file = nullptr;
+            std::fclose(f);
+            dropFile(s, err);
+        }
     }
     if (s.capture) s.captured.push_back(std::move(e));
 }
 
 void Trace::Flush() {
-    if (std::FILE* f = state().file) std::fflush(f);
+    TraceState& s = state();
+    if (s.file && std::fflush(s.file) != 0) {
+        const int err = errno;
+        std::FILE* f = s.file;
+        s.file = nullptr;
+        std::fclose(f);
+        dropFile(s, err);
+    }
 }
 
 const std::vector<nlohmann::ordered_json>& Trace::Captured() {
