@@ -13,6 +13,7 @@ declare -A seeds=(
   [csv]="assets/Data"
   [value_parse]=""
   [actions]=""
+  [font]=""
 )
 status=0
 targets=("$@")

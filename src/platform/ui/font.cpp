@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/device/log.h"
+#include "platform/ui/font_check.h"
 
 namespace engine {
 
@@ -90,10 +91,13 @@ Font::~Font() = default;
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     auto impl = std::make_unique<Impl>();
     if (!impl->data.open(path, error)) return nullptr;
-    // The header is read before anything else, so a file shorter than it is no font.
-    const int offset =
-        impl->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    // The reader trusts every offset in the file: a damaged font is caught here, not by it.
+    std::string why;
+    if (!CheckTrueType(impl->data.data(), impl->data.size(), why)) {
+        error = fmt::format("{}: {}", path, why);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&impl->info, impl->data.data(), 0)) {
         error = fmt::format("{}: not a TrueType font", path);
         return nullptr;
     }
@@ -117,15 +121,21 @@ Font::Metrics Font::metrics(float size) const {
     return m;
 }
 
+int Font::findGlyph(uint32_t cp) const {
+    // A character map may name a glyph the font does not have: that is the missing glyph.
+    const int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    return g < impl_->info.numGlyphs ? g : 0;
+}
+
 int Font::glyphIndex(uint32_t cp) const {
     if (cp < 256) {
         int& g = latin_[cp];
-        if (g < 0) g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+        if (g < 0) g = findGlyph(cp);
         return g;
     }
     auto it = others_.find(cp);
     if (it != others_.end()) return it->second;
-    int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    int g = findGlyph(cp);
     others_.emplace(cp, g);
     return g;
 }
@@ -398,6 +408,11 @@ const Font* Fonts::Get(std::string_view name) {
         font = Font::Load(file.string(), error);
         if (font) break;
         problems += "; " + error;
+    }
+    if (font && !problems.empty()) {
+        // A broken copy earlier in the search path is said once; the next copy stands in.
+        Log::Error(
+            fmt::format("font \"{}\": {}; using {}", name, problems.substr(2), font->path()));
     }
     if (!font) {
         std::string dirs;

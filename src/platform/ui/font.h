@@ -76,7 +76,8 @@ struct GlyphBitmap {
 class Font {
   public:
     ~Font();
-    // Reads a .ttf file; on failure returns nothing and says why in `error`.
+    // Reads a .ttf file; on failure (a damaged font among them) returns nothing and says why in
+    // `error`.
     static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
 
     const std::string& name() const { return name_; }  // file name without ".ttf"
@@ -108,6 +109,7 @@ class Font {
 
   private:
     Font() = default;
+    int findGlyph(uint32_t codepoint) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string name_, path_;
