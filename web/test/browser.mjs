@@ -36,6 +36,6 @@ export function chromiumPath() {
 
 // Playwright starts every browser with a new empty profile and, unless asked for the sandbox,
 // with --no-sandbox, which Chromium needs when it runs as root.
-export function launchChromium() {
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
+export function launchChromium(extraArgs = []) {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: [...CHROMIUM_ARGS, ...extraArgs] });
 }
