@@ -26,11 +26,10 @@ Result Check(const std::string& dir = "") {
 
 class CheckDataTest : public EngineFixture {};
 
-// The writer's warnings may still fire on the shipped tables while they are being rewritten.
-TEST_F(CheckDataTest, TheShippedTablesPassWithoutAnError) {
+TEST_F(CheckDataTest, TheShippedTablesPassWithoutAWarning) {
     const Result r = Check();
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(CheckDataTest, AFolderThatIsNotThereExits2) {

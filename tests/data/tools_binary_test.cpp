@@ -27,8 +27,7 @@ bool OneLine(const std::string& text) {
 TEST(ToolsBinary, CheckDataPassesTheShippedTables) {
     const ToolRun r = Talkisle({"check-data"});
     EXPECT_EQ(r.status, 0) << r.err;
-    // The writer's warnings may still fire while the shipped tables are being rewritten.
-    EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "");
     const ToolRun explicitRoot = Talkisle({"check-data", TALKISLE_SOURCE_DIR "/assets"});
     EXPECT_EQ(explicitRoot.status, 0) << explicitRoot.out;
 }
