@@ -3,51 +3,30 @@
 #include <fmt/format.h>
 
 #include "platform/assets/asset_root.h"
+#include "platform/assets/json_reader.h"
 #include "platform/assets/template_store.h"
 #include "platform/assets/text_resources.h"
 #include "platform/device/log.h"
 
 namespace {
-class Reader {
+// Settings keep their defaults where the file is wrong, with one log line per problem.
+class Reader : public engine::JsonReader {
   public:
-    Reader(const nlohmann::json& root, std::string file) : root_(root), file_(std::move(file)) {}
+    Reader(const nlohmann::json& root, std::string file)
+        : JsonReader(std::move(file), OnProblem::LogAndKeepDefault), root_(root) {}
 
-    void text(const char* section, const char* key, std::string& out) const {
-        const nlohmann::json* v = find(section, key);
-        if (!v) return;
-        if (v->is_string())
-            out = v->get<std::string>();
+    template <class T>
+    void value(const char* section, const char* key, T& out) const {
+        const nlohmann::json* s = find(root_, section);
+        const nlohmann::json* v = s ? find(*s, key) : nullptr;
+        if (v)
+            read(*v, engine::JsonMember(section, key), out);
         else
-            problem(section, key, "expected a text");
-    }
-
-    void texts(const char* section, const char* key, std::vector<std::string>& out) const {
-        const nlohmann::json* v = find(section, key);
-        if (!v) return;
-        bool ok = v->is_array();
-        if (ok)
-            for (const auto& e : *v) ok = ok && e.is_string();
-        if (ok)
-            out = v->get<std::vector<std::string>>();
-        else
-            problem(section, key, "expected a list of texts");
+            problem(section, fmt::format("missing \"{}\"", key));
     }
 
   private:
-    const nlohmann::json* find(const char* section, const char* key) const {
-        auto s = root_.find(section);
-        if (s == root_.end() || !s->is_object() || !s->contains(key)) {
-            problem(section, key, "missing");
-            return nullptr;
-        }
-        return &(*s)[key];
-    }
-    void problem(const char* section, const char* key, const char* what) const {
-        engine::Log::Error(fmt::format("{}: \"{}.{}\": {}", file_, section, key, what));
-    }
-
     const nlohmann::json& root_;
-    std::string file_;
 };
 }  // namespace
 
@@ -67,14 +46,14 @@ ServiceSettings ServiceSettings::Load() {
         return s;
     }
     Reader r(*json, file);
-    r.text("ads", "banner_aOS", s.banner_aOS);
-    r.text("ads", "interstitial_aOS", s.interstitial_aOS);
-    r.text("ads", "banner_iOS", s.banner_iOS);
-    r.text("ads", "interstitial_iOS", s.interstitial_iOS);
-    r.texts("ads", "testDevices", s.testDevices);
-    r.text("rewarded", "gameId", s.rewardedGameId);
-    r.text("rewarded", "placement", s.rewardedPlacement);
-    r.text("analytics", "gameKey", s.analyticsGameKey);
-    r.text("analytics", "secretKey", s.analyticsSecretKey);
+    r.value("ads", "banner_aOS", s.banner_aOS);
+    r.value("ads", "interstitial_aOS", s.interstitial_aOS);
+    r.value("ads", "banner_iOS", s.banner_iOS);
+    r.value("ads", "interstitial_iOS", s.interstitial_iOS);
+    r.value("ads", "testDevices", s.testDevices);
+    r.value("rewarded", "gameId", s.rewardedGameId);
+    r.value("rewarded", "placement", s.rewardedPlacement);
+    r.value("analytics", "gameKey", s.analyticsGameKey);
+    r.value("analytics", "secretKey", s.analyticsSecretKey);
     return s;
 }

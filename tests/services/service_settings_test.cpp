@@ -46,15 +46,16 @@ TEST_F(ServiceSettingsTest, ProblemsNameTheFileAndTheEntry) {
     EXPECT_TRUE(s.banner_aOS.empty());
     EXPECT_TRUE(s.testDevices.empty());
     const std::string f = file.string();
-    EXPECT_EQ(Log::Recent(), (std::vector<std::string>{
-                                 f + ": \"ads.banner_aOS\": expected a text",
-                                 f + ": \"ads.banner_iOS\": missing",
-                                 f + ": \"ads.interstitial_iOS\": missing",
-                                 f + ": \"ads.testDevices\": expected a list of texts",
-                                 f + ": \"rewarded.placement\": missing",
-                                 f + ": \"analytics.gameKey\": missing",
-                                 f + ": \"analytics.secretKey\": missing",
-                             }));
+    EXPECT_EQ(Log::Recent(),
+              (std::vector<std::string>{
+                  f + ": ads.banner_aOS: expected a text, found 5",
+                  f + ": ads: missing \"banner_iOS\"",
+                  f + ": ads: missing \"interstitial_iOS\"",
+                  f + ": ads.testDevices: expected an array of texts, found [\"a\",2]",
+                  f + ": rewarded: missing \"placement\"",
+                  f + ": analytics: missing \"gameKey\"",
+                  f + ": analytics: missing \"secretKey\"",
+              }));
 }
 
 TEST_F(ServiceSettingsTest, AMalformedOrMissingFileIsOneLine) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/assets/asset_root.h"
+#include "platform/assets/json_reader.h"
 #include "platform/assets/template_store.h"
 #include "platform/assets/text_resources.h"
 #include "platform/device/log.h"
@@ -17,44 +18,33 @@ std::map<std::string, std::shared_ptr<const AnimationController>>& cache() {
     return *c;
 }
 
-class Reader {
-  public:
-    explicit Reader(const std::string& file) : file_(file) {}
+[[noreturn]] void raise(const std::string& message) {
+    throw AnimationControllerError(message);
+}
 
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw AnimationControllerError(fmt::format("{}: {}: {}", file_, where, what));
-    }
+// A definition that fails at its first problem, as AnimationControllerError.
+class Reader : public JsonReader {
+  public:
+    explicit Reader(const std::string& file) : JsonReader(file, OnProblem::Fail, &raise) {}
 
     const nlohmann::json& member(const nlohmann::json& obj, const char* key,
                                  const std::string& where) const {
-        if (!obj.contains(key)) fail(where, fmt::format("missing \"{}\"", key));
-        return obj[key];
+        return *required(obj, key, where);
     }
 
     std::string text(const nlohmann::json& v, const std::string& where) const {
-        if (!v.is_string() || v.get<std::string>().empty())
-            fail(where, "expected a non-empty text, found " + v.dump());
-        return v.get<std::string>();
+        std::string out;
+        readName(v, where, out);
+        return out;
     }
 
-    float number(const nlohmann::json& obj, const char* key, const std::string& where,
-                 float fallback) const {
-        if (!obj.contains(key)) return fallback;
-        if (!obj[key].is_number())
-            fail(where + "." + key, "expected a number, found " + obj[key].dump());
-        return obj[key].get<float>();
+    // The member `key` of `obj` at `where`, or `fallback` when there is none.
+    template <class T>
+    T optional(const nlohmann::json& obj, const char* key, const std::string& where,
+               T fallback) const {
+        if (const nlohmann::json* v = find(obj, key)) read(*v, JsonMember(where, key), fallback);
+        return fallback;
     }
-
-    bool flag(const nlohmann::json& obj, const char* key, const std::string& where,
-              bool fallback) const {
-        if (!obj.contains(key)) return fallback;
-        if (!obj[key].is_boolean())
-            fail(where + "." + key, "expected true or false, found " + obj[key].dump());
-        return obj[key].get<bool>();
-    }
-
-  private:
-    const std::string& file_;
 };
 
 // "Positive_{0}" with count 7 names Positive_0 .. Positive_6.
@@ -77,6 +67,104 @@ int AnimationController::FindTrigger(const std::string& name) const {
     return -1;
 }
 
+namespace {
+// One entry of "states": a state, or `count` numbered ones; their "next" names are kept in
+// `nextNames`, one per state, to be looked up once every state is known.
+void ParseState(const Reader& r, const nlohmann::json& s, const std::string& where,
+                AnimationController& c, std::vector<std::string>& nextNames) {
+    if (!s.is_object()) r.fail(where, "expected an object, found " + s.dump());
+    AnimationState st;
+    const std::string name = r.text(r.member(s, "name", where), where + ".name");
+    st.duration = r.optional(s, "duration", where, 1.0f);
+    if (!(st.duration > 0.0f)) r.fail(where + ".duration", "must be more than 0");
+    st.loop = r.optional(s, "loop", where, false);
+    st.speed = r.optional(s, "speed", where, 0.0f);
+    st.yawRate = r.optional(s, "yawRate", where, 0.0f);
+    if (s.contains("pose")) st.pose = r.text(s["pose"], where + ".pose");
+    const std::string next =
+        s.contains("next") ? r.text(s["next"], where + ".next") : std::string();
+    int count = 1;
+    if (s.contains("count")) {
+        if (!s["count"].is_number_integer() || s["count"].get<int>() < 1)
+            r.fail(where + ".count",
+                   "expected a whole number of at least 1, found " + s["count"].dump());
+        count = s["count"].get<int>();
+        if (name.find("{0}") == std::string::npos)
+            r.fail(where + ".name", "a numbered state needs {0} in its name");
+    }
+    for (int k = 0; k < count; ++k) {
+        AnimationState copy = st;
+        copy.name = s.contains("count") ? numbered(name, k) : name;
+        copy.variant = k;
+        if (c.FindState(copy.name) >= 0)
+            r.fail(where + ".name", fmt::format("state \"{}\" is defined twice", copy.name));
+        c.states.push_back(copy);
+        nextNames.push_back(next);
+    }
+}
+
+void ParseStates(const Reader& r, const nlohmann::json& def, AnimationController& c) {
+    const nlohmann::json& states = r.member(def, "states", "controller");
+    if (!states.is_array() || states.empty())
+        r.fail("states", "expected a non-empty array of states");
+    std::vector<std::string> nextNames;
+    for (size_t i = 0; i < states.size(); ++i)
+        ParseState(r, states[i], JsonIndex("states", i), c, nextNames);
+    for (size_t i = 0; i < c.states.size(); ++i) {
+        if (nextNames[i].empty()) continue;
+        c.states[i].next = c.FindState(nextNames[i]);
+        if (c.states[i].next < 0)
+            r.fail(fmt::format("state \"{}\".next", c.states[i].name),
+                   fmt::format("no state \"{}\"", nextNames[i]));
+    }
+}
+
+void ParseTriggers(const Reader& r, const nlohmann::json& def, AnimationController& c) {
+    if (!def.contains("triggers")) return;
+    const nlohmann::json& t = def["triggers"];
+    if (!t.is_array()) r.fail("triggers", "expected an array of names");
+    for (size_t i = 0; i < t.size(); ++i) {
+        std::string name = r.text(t[i], JsonIndex("triggers", i));
+        if (c.FindTrigger(name) < 0) c.triggers.push_back(name);
+    }
+}
+
+AnimationTransition ParseTransition(const Reader& r, const nlohmann::json& t,
+                                    const std::string& where, AnimationController& c) {
+    if (!t.is_object()) r.fail(where, "expected an object, found " + t.dump());
+    AnimationTransition tr;
+    const std::string trigger = r.text(r.member(t, "trigger", where), where + ".trigger");
+    tr.trigger = c.FindTrigger(trigger);
+    if (tr.trigger < 0) {
+        tr.trigger = int(c.triggers.size());
+        c.triggers.push_back(trigger);
+    }
+    const std::string to = r.text(r.member(t, "to", where), where + ".to");
+    tr.to = c.FindState(to);
+    if (tr.to < 0) r.fail(where + ".to", fmt::format("no state \"{}\"", to));
+    if (t.contains("from")) {
+        const nlohmann::json& from = t["from"];
+        if (!from.is_array()) r.fail(where + ".from", "expected an array of state names");
+        for (size_t k = 0; k < from.size(); ++k) {
+            const std::string fromWhere = JsonIndex(where + ".from", k);
+            const std::string name = r.text(from[k], fromWhere);
+            const int s = c.FindState(name);
+            if (s < 0) r.fail(fromWhere, fmt::format("no state \"{}\"", name));
+            tr.from.push_back(s);
+        }
+    }
+    return tr;
+}
+
+void ParseTransitions(const Reader& r, const nlohmann::json& def, AnimationController& c) {
+    if (!def.contains("transitions")) return;
+    const nlohmann::json& list = def["transitions"];
+    if (!list.is_array()) r.fail("transitions", "expected an array of transitions");
+    for (size_t i = 0; i < list.size(); ++i)
+        c.transitions.push_back(ParseTransition(r, list[i], JsonIndex("transitions", i), c));
+}
+}  // namespace
+
 std::shared_ptr<const AnimationController> AnimationControllers::Parse(const nlohmann::json& def,
                                                                        const std::string& key,
                                                                        const std::string& file) {
@@ -85,97 +173,13 @@ std::shared_ptr<const AnimationController> AnimationControllers::Parse(const nlo
     c->key = key;
     c->file = file;
     if (!def.is_object()) r.fail("controller", "expected an object, found " + def.dump());
-
-    const nlohmann::json& states = r.member(def, "states", "controller");
-    if (!states.is_array() || states.empty())
-        r.fail("states", "expected a non-empty array of states");
-    std::vector<std::string> nextNames;
-    for (size_t i = 0; i < states.size(); ++i) {
-        const std::string where = fmt::format("states[{}]", i);
-        const nlohmann::json& s = states[i];
-        if (!s.is_object()) r.fail(where, "expected an object, found " + s.dump());
-        AnimationState st;
-        const std::string name = r.text(r.member(s, "name", where), where + ".name");
-        st.duration = r.number(s, "duration", where, 1.0f);
-        if (!(st.duration > 0.0f)) r.fail(where + ".duration", "must be more than 0");
-        st.loop = r.flag(s, "loop", where, false);
-        st.speed = r.number(s, "speed", where, 0.0f);
-        st.yawRate = r.number(s, "yawRate", where, 0.0f);
-        if (s.contains("pose")) st.pose = r.text(s["pose"], where + ".pose");
-        const std::string next =
-            s.contains("next") ? r.text(s["next"], where + ".next") : std::string();
-        int count = 1;
-        if (s.contains("count")) {
-            if (!s["count"].is_number_integer() || s["count"].get<int>() < 1)
-                r.fail(where + ".count",
-                       "expected a whole number of at least 1, found " + s["count"].dump());
-            count = s["count"].get<int>();
-            if (name.find("{0}") == std::string::npos)
-                r.fail(where + ".name", "a numbered state needs {0} in its name");
-        }
-        for (int k = 0; k < count; ++k) {
-            AnimationState copy = st;
-            copy.name = s.contains("count") ? numbered(name, k) : name;
-            copy.variant = k;
-            if (c->FindState(copy.name) >= 0)
-                r.fail(where + ".name", fmt::format("state \"{}\" is defined twice", copy.name));
-            c->states.push_back(copy);
-            nextNames.push_back(next);
-        }
-    }
-    for (size_t i = 0; i < c->states.size(); ++i) {
-        if (nextNames[i].empty()) continue;
-        c->states[i].next = c->FindState(nextNames[i]);
-        if (c->states[i].next < 0)
-            r.fail(fmt::format("state \"{}\".next", c->states[i].name),
-                   fmt::format("no state \"{}\"", nextNames[i]));
-    }
-
+    ParseStates(r, def, *c);
     const std::string defaultName =
         def.contains("default") ? r.text(def["default"], "default") : "Idle";
     c->defaultState = c->FindState(defaultName);
     if (c->defaultState < 0) r.fail("default", fmt::format("no state \"{}\"", defaultName));
-
-    if (def.contains("triggers")) {
-        const nlohmann::json& t = def["triggers"];
-        if (!t.is_array()) r.fail("triggers", "expected an array of names");
-        for (size_t i = 0; i < t.size(); ++i) {
-            std::string name = r.text(t[i], fmt::format("triggers[{}]", i));
-            if (c->FindTrigger(name) < 0) c->triggers.push_back(name);
-        }
-    }
-    if (def.contains("transitions")) {
-        const nlohmann::json& list = def["transitions"];
-        if (!list.is_array()) r.fail("transitions", "expected an array of transitions");
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string where = fmt::format("transitions[{}]", i);
-            const nlohmann::json& t = list[i];
-            if (!t.is_object()) r.fail(where, "expected an object, found " + t.dump());
-            AnimationTransition tr;
-            const std::string trigger = r.text(r.member(t, "trigger", where), where + ".trigger");
-            tr.trigger = c->FindTrigger(trigger);
-            if (tr.trigger < 0) {
-                tr.trigger = int(c->triggers.size());
-                c->triggers.push_back(trigger);
-            }
-            const std::string to = r.text(r.member(t, "to", where), where + ".to");
-            tr.to = c->FindState(to);
-            if (tr.to < 0) r.fail(where + ".to", fmt::format("no state \"{}\"", to));
-            if (t.contains("from")) {
-                const nlohmann::json& from = t["from"];
-                if (!from.is_array()) r.fail(where + ".from", "expected an array of state names");
-                for (size_t k = 0; k < from.size(); ++k) {
-                    const std::string name = r.text(from[k], fmt::format("{}.from[{}]", where, k));
-                    const int s = c->FindState(name);
-                    if (s < 0)
-                        r.fail(fmt::format("{}.from[{}]", where, k),
-                               fmt::format("no state \"{}\"", name));
-                    tr.from.push_back(s);
-                }
-            }
-            c->transitions.push_back(tr);
-        }
-    }
+    ParseTriggers(r, def, *c);
+    ParseTransitions(r, def, *c);
     return c;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/assets/fields.h"
 
-#include "platform/device/log.h"
-
 namespace engine {
 
 void LoadContext::resolveAll() {
@@ -27,110 +25,57 @@ const nlohmann::json* Fields::raw(const char* key) const {
 }
 
 void Fields::error(const char* key, const std::string& message) const {
-    Log::Error(fmt::format("{}: {}.{}: {}", ctx_.file(), where_, key, message));
+    reader().problem(path(key), message);
 }
 
 void Fields::reportMissing(const LoadContext& ctx, const std::string& where,
                            const std::string& path) {
-    Log::Error(fmt::format("{}: {}: no object or component at \"@{}\"", ctx.file(), where, path));
+    JsonReader(ctx.file(), JsonReader::OnProblem::LogAndKeepDefault)
+        .problem(where, fmt::format("no object or component at \"@{}\"", path));
 }
 
-namespace {
-template <class T, class Check>
-void readScalar(const Fields& f, const nlohmann::json* v, const char* key, T& out, Check ok,
-                const char* expected) {
-    if (!v) return;
-    if (!ok(*v)) {
-        f.error(key, fmt::format("expected {}, found {}", expected, v->dump()));
-        return;
-    }
-    out = v->get<T>();
+JsonReader Fields::reader() const {
+    return JsonReader(ctx_.file(), JsonReader::OnProblem::LogAndKeepDefault);
 }
 
-template <int N, class V>
-void readVector(const Fields& f, const nlohmann::json* v, const char* key, V& out) {
-    if (!v) return;
-    if (!v->is_array() || v->size() != N) {
-        f.error(key, fmt::format("expected an array of {} numbers, found {}", N, v->dump()));
-        return;
-    }
-    V tmp{};
-    for (int i = 0; i < N; ++i) {
-        if (!(*v)[i].is_number()) {
-            f.error(key, fmt::format("expected an array of {} numbers, found {}", N, v->dump()));
-            return;
-        }
-        tmp[i] = (*v)[i].get<float>();
-    }
-    out = tmp;
+std::string Fields::path(const char* key) const {
+    return JsonMember(where_, key);
 }
-}  // namespace
+
+template <class T>
+void Fields::readValue(const char* key, T& out) {
+    if (const nlohmann::json* v = raw(key)) reader().read(*v, path(key), out);
+}
 
 void Fields::read(const char* key, bool& out) {
-    readScalar(
-        *this, raw(key), key, out, [](auto& j) { return j.is_boolean(); }, "true or false");
+    readValue(key, out);
 }
 void Fields::read(const char* key, int& out) {
-    readScalar(
-        *this, raw(key), key, out, [](auto& j) { return j.is_number_integer(); }, "an integer");
+    readValue(key, out);
 }
 void Fields::read(const char* key, float& out) {
-    readScalar(
-        *this, raw(key), key, out, [](auto& j) { return j.is_number(); }, "a number");
+    readValue(key, out);
 }
 void Fields::read(const char* key, double& out) {
-    readScalar(
-        *this, raw(key), key, out, [](auto& j) { return j.is_number(); }, "a number");
+    readValue(key, out);
 }
 void Fields::read(const char* key, std::string& out) {
-    readScalar(
-        *this, raw(key), key, out, [](auto& j) { return j.is_string(); }, "a text");
+    readValue(key, out);
 }
 void Fields::read(const char* key, glm::vec2& out) {
-    readVector<2>(*this, raw(key), key, out);
+    readValue(key, out);
 }
 void Fields::read(const char* key, glm::vec3& out) {
-    readVector<3>(*this, raw(key), key, out);
+    readValue(key, out);
 }
 void Fields::read(const char* key, glm::vec4& out) {
-    readVector<4>(*this, raw(key), key, out);
+    readValue(key, out);
 }
-
 void Fields::read(const char* key, std::vector<std::string>& out) {
-    const nlohmann::json* v = raw(key);
-    if (!v) return;
-    std::vector<std::string> tmp;
-    if (v->is_array()) {
-        for (const auto& e : *v) {
-            if (!e.is_string()) {
-                tmp.clear();
-                break;
-            }
-            tmp.push_back(e.get<std::string>());
-        }
-        if (tmp.size() == v->size()) {
-            out = std::move(tmp);
-            return;
-        }
-    }
-    error(key, fmt::format("expected an array of texts, found {}", v->dump()));
+    readValue(key, out);
 }
-
 void Fields::read(const char* key, std::vector<float>& out) {
-    const nlohmann::json* v = raw(key);
-    if (!v) return;
-    std::vector<float> tmp;
-    if (v->is_array()) {
-        for (const auto& e : *v) {
-            if (!e.is_number()) break;
-            tmp.push_back(e.get<float>());
-        }
-        if (tmp.size() == v->size()) {
-            out = std::move(tmp);
-            return;
-        }
-    }
-    error(key, fmt::format("expected an array of numbers, found {}", v->dump()));
+    readValue(key, out);
 }
 
 bool Fields::refPath(const char* key, std::string& path) {

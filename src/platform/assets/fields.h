@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/json_reader.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
 
@@ -113,6 +114,11 @@ class Fields {
     void error(const char* key, const std::string& message) const;
 
   private:
+    // A logging reader of this entry's file, and the JSON path of one of its keys.
+    JsonReader reader() const;
+    std::string path(const char* key) const;
+    template <class T>
+    void readValue(const char* key, T& out);
     bool refPath(const char* key, std::string& path);
     static void reportMissing(const LoadContext& ctx, const std::string& where,
                               const std::string& path);

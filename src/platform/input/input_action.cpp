@@ -6,6 +6,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_reader.h"
 #include "platform/assets/template_store.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
@@ -466,29 +467,33 @@ bool InputActionCollection::enabled() const {
 // ---- the definition text ----
 
 namespace {
-class DefinitionReader {
-  public:
-    explicit DefinitionReader(const std::string& source) : source_(source) {}
+[[noreturn]] void raiseDefinitionError(const std::string& message) {
+    throw InputDefinitionError(message);
+}
 
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw InputDefinitionError(fmt::format("{}: {}: {}", source_, where, what));
-    }
+}  // namespace
+
+// A definition fails at its first problem, as InputDefinitionError.
+class InputDefinitionReader : public JsonReader {
+  public:
+    explicit InputDefinitionReader(const std::string& source)
+        : JsonReader(source, OnProblem::Fail, &raiseDefinitionError) {}
+
     std::string text(const nlohmann::json& obj, const char* key, const std::string& where,
                      bool required) const {
-        if (!obj.contains(key)) {
-            if (required) fail(where, fmt::format("missing \"{}\"", key));
-            return {};
-        }
-        const nlohmann::json& v = obj[key];
-        if (!v.is_string() || (required && v.get<std::string>().empty()))
-            fail(where + "." + key, "expected a non-empty text, found " + v.dump());
-        return v.get<std::string>();
+        std::string out;
+        const nlohmann::json* v = required ? this->required(obj, key, where) : find(obj, key);
+        if (!v) return out;
+        if (required)
+            readName(*v, JsonMember(where, key), out);
+        else
+            read(*v, JsonMember(where, key), out);
+        return out;
     }
     const nlohmann::json* array(const nlohmann::json& obj, const char* key,
                                 const std::string& where) const {
-        if (!obj.contains(key)) return nullptr;
-        if (!obj[key].is_array()) fail(where + "." + key, "expected an array");
-        return &obj[key];
+        const nlohmann::json* v = find(obj, key);
+        return v ? JsonReader::array(*v, JsonMember(where, key)) : nullptr;
     }
     InputBinding binding(const nlohmann::json& b, const std::string& where) const {
         if (!b.is_object()) fail(where, "expected an object, found " + b.dump());
@@ -517,17 +522,69 @@ class DefinitionReader {
                          textIn));
     }
 
+    std::unique_ptr<InputActionMap> map(const nlohmann::json& mj, const std::string& mwhere,
+                                        InputActionCollection& c) const {
+        if (!mj.is_object()) fail(mwhere, "expected an object");
+        auto map = std::make_unique<InputActionMap>();
+        map->collection_ = &c;
+        map->name_ = text(mj, "name", mwhere, true);
+        if (c.TryFindMap(map->name_))
+            fail(mwhere + ".name", fmt::format("map \"{}\" is defined twice", map->name_));
+        const nlohmann::json* actions = array(mj, "actions", mwhere);
+        if (!actions) fail(mwhere, "missing \"actions\"");
+        for (size_t ai = 0; ai < actions->size(); ++ai)
+            map->actions_.push_back(
+                action((*actions)[ai], fmt::format("{}.actions[{}]", mwhere, ai), *map));
+        if (const nlohmann::json* bs = array(mj, "bindings", mwhere))
+            for (size_t bi = 0; bi < bs->size(); ++bi)
+                mapBinding((*bs)[bi], fmt::format("{}.bindings[{}]", mwhere, bi), *map);
+        return map;
+    }
+
   private:
-    const std::string& source_;
+    std::unique_ptr<InputAction> action(const nlohmann::json& aj, const std::string& awhere,
+                                        InputActionMap& map) const {
+        if (!aj.is_object()) fail(awhere, "expected an object");
+        auto action = std::make_unique<InputAction>();
+        action->map_ = &map;
+        action->name_ = text(aj, "name", awhere, true);
+        if (map.TryFindAction(action->name_))
+            fail(awhere + ".name", fmt::format("action \"{}\" is defined twice", action->name_));
+        const std::string type = lower(text(aj, "type", awhere, true));
+        if (type == "button")
+            action->type_ = InputAction::Type::Button;
+        else if (type == "value")
+            action->type_ = InputAction::Type::Value;
+        else if (type == "passthrough")
+            action->type_ = InputAction::Type::PassThrough;
+        else
+            fail(awhere + ".type",
+                 fmt::format("expected button, value or pass-through, found \"{}\"",
+                             aj["type"].get<std::string>()));
+        if (const nlohmann::json* bs = array(aj, "bindings", awhere))
+            for (size_t bi = 0; bi < bs->size(); ++bi)
+                action->bindings_.push_back(
+                    binding((*bs)[bi], fmt::format("{}.bindings[{}]", awhere, bi)));
+        return action;
+    }
+
+    // A binding listed with the map, naming its action.
+    void mapBinding(const nlohmann::json& b, const std::string& bwhere, InputActionMap& map) const {
+        const std::string actionName = text(b, "action", bwhere, true);
+        InputAction* a = map.TryFindAction(actionName);
+        if (!a)
+            fail(bwhere + ".action",
+                 fmt::format("no action \"{}\" in map \"{}\"", actionName, map.name_));
+        a->bindings_.push_back(binding(b, bwhere));
+    }
 };
-}  // namespace
 
 std::unique_ptr<InputActionCollection> InputActionCollection::FromJson(const std::string& textIn,
                                                                        const std::string& source) {
     std::string error;
     auto json = TemplateStore::ParseJson(textIn, source, error);
     if (!json) throw InputDefinitionError(error);
-    DefinitionReader r(source);
+    InputDefinitionReader r(source);
     const nlohmann::json& def = *json;
     if (!def.is_object()) r.fail("definition", "expected an object");
 
@@ -542,56 +599,8 @@ std::unique_ptr<InputActionCollection> InputActionCollection::FromJson(const std
     const nlohmann::json* maps = r.array(def, "maps", "definition");
     if (!maps || maps->empty())
         r.fail("definition", "expected \"maps\": a non-empty array of action maps");
-    for (size_t mi = 0; mi < maps->size(); ++mi) {
-        const std::string mwhere = fmt::format("maps[{}]", mi);
-        const nlohmann::json& mj = (*maps)[mi];
-        if (!mj.is_object()) r.fail(mwhere, "expected an object");
-        auto map = std::make_unique<InputActionMap>();
-        map->collection_ = c.get();
-        map->name_ = r.text(mj, "name", mwhere, true);
-        if (c->TryFindMap(map->name_))
-            r.fail(mwhere + ".name", fmt::format("map \"{}\" is defined twice", map->name_));
-        const nlohmann::json* actions = r.array(mj, "actions", mwhere);
-        if (!actions) r.fail(mwhere, "missing \"actions\"");
-        for (size_t ai = 0; ai < actions->size(); ++ai) {
-            const std::string awhere = fmt::format("{}.actions[{}]", mwhere, ai);
-            const nlohmann::json& aj = (*actions)[ai];
-            if (!aj.is_object()) r.fail(awhere, "expected an object");
-            auto action = std::make_unique<InputAction>();
-            action->map_ = map.get();
-            action->name_ = r.text(aj, "name", awhere, true);
-            if (map->TryFindAction(action->name_))
-                r.fail(awhere + ".name",
-                       fmt::format("action \"{}\" is defined twice", action->name_));
-            const std::string type = lower(r.text(aj, "type", awhere, true));
-            if (type == "button")
-                action->type_ = InputAction::Type::Button;
-            else if (type == "value")
-                action->type_ = InputAction::Type::Value;
-            else if (type == "passthrough")
-                action->type_ = InputAction::Type::PassThrough;
-            else
-                r.fail(awhere + ".type",
-                       fmt::format("expected button, value or pass-through, found \"{}\"",
-                                   aj["type"].get<std::string>()));
-            if (const nlohmann::json* bs = r.array(aj, "bindings", awhere))
-                for (size_t bi = 0; bi < bs->size(); ++bi)
-                    action->bindings_.push_back(
-                        r.binding((*bs)[bi], fmt::format("{}.bindings[{}]", awhere, bi)));
-            map->actions_.push_back(std::move(action));
-        }
-        if (const nlohmann::json* bs = r.array(mj, "bindings", mwhere))
-            for (size_t bi = 0; bi < bs->size(); ++bi) {
-                const std::string bwhere = fmt::format("{}.bindings[{}]", mwhere, bi);
-                const std::string actionName = r.text((*bs)[bi], "action", bwhere, true);
-                InputAction* a = map->TryFindAction(actionName);
-                if (!a)
-                    r.fail(bwhere + ".action",
-                           fmt::format("no action \"{}\" in map \"{}\"", actionName, map->name_));
-                a->bindings_.push_back(r.binding((*bs)[bi], bwhere));
-            }
-        c->maps_.push_back(std::move(map));
-    }
+    for (size_t mi = 0; mi < maps->size(); ++mi)
+        c->maps_.push_back(r.map((*maps)[mi], fmt::format("maps[{}]", mi), *c));
     return c;
 }
 

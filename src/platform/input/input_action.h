@@ -124,6 +124,7 @@ class InputAction {
     friend class InputActionMap;
     friend class InputActionCollection;
     friend class InputActionSystem;
+    friend class InputDefinitionReader;
     void onEnable();
     void onDisable();
     void process(const PointerEvent& e);
@@ -162,6 +163,7 @@ class InputActionMap : public Trackable {
   private:
     friend class InputActionCollection;
     friend class InputActionSystem;
+    friend class InputDefinitionReader;
     std::string name_;
     InputActionCollection* collection_ = nullptr;
     std::vector<std::unique_ptr<InputAction>> actions_;
@@ -200,6 +202,7 @@ class InputActionCollection {
     std::optional<std::vector<PointerDevice>> devices;
 
   private:
+    friend class InputDefinitionReader;
     InputActionCollection() = default;
     std::string name_;
     std::string source_;
