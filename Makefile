@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` runs every test.
 # Each installs what is missing (only the package groups it needs), configures and builds first.
-.PHONY: deps configure build run test test-sanitize bench fuzz clean format format-check
+.PHONY: deps configure build run test test-sanitize bench fuzz clean format format-check web
 
 JOBS ?= $(shell nproc)
 
@@ -41,8 +41,15 @@ fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	@bash fuzz/run.sh
 
+# The browser build (docs/web.md): build-web/talkisle.js, .wasm and .data, then the page.
+web:
+	@bash scripts/install-deps.sh --web
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+	@if [ -f web/package.sh ]; then bash web/package.sh build-web; fi
+
 clean:
-	rm -rf build build-debug build-release build-sanitize build-fuzz
+	rm -rf build build-debug build-release build-sanitize build-fuzz build-web
 
 # Every C and C++ file the repository tracks, in the style of .clang-format.
 FORMATTED = git ls-files '*.cpp' '*.h' '*.c'

@@ -19,8 +19,9 @@ declare -A PACKAGE_GROUPS=(
   [fuzz]="clang libclang-rt-14-dev"
   [format]="clang-format"
   # The browser build and its tests: the wasm toolchain, node for the page's tools, headless
-  # Chromium. Only `make web` and `make test-web` need them.
-  [browser]="emscripten node-acorn binaryen nodejs chromium"
+  # Chromium, GoogleTest's sources (built with emscripten for the wasm unit suites) and
+  # fontTools (the page's fonts are subset). Only `make web` and `make test-web` need them.
+  [browser]="emscripten node-acorn binaryen nodejs chromium googletest python3-fonttools"
 )
 ORDER=(build game tests sanitizers bench fuzz format)
 

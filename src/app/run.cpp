@@ -14,15 +14,35 @@
 #include "app/tools/dump_csv.h"
 #include "app/window_run.h"
 #include "platform/device/log.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/browser_run.h"
+#include "app/web/page_state.h"
+#include "platform/web/page.h"
+#endif
 
 namespace talkisle::app {
 
 namespace {
 
+// A start that cannot go on: one line on stderr (and, in the browser, on the page).
+int StartFailed(int exitCode, const std::string& line) {
+#ifdef __EMSCRIPTEN__
+    page_state::Failed(line);
+#else
+    std::fprintf(stderr, "%s\n", line.c_str());
+#endif
+    return exitCode;
+}
+
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas; under node there is none.
+    return engine::page::InBrowser();
+#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 // Without a display (a server, CI) the game shows itself playing three levels.
@@ -39,16 +59,14 @@ int Main(int argc, char** argv) {
     std::string message;
     auto parsed = ParseOptions(argc, argv, exitCode, message);
     if (!parsed) {
-        std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
+        if (exitCode != 0) return StartFailed(exitCode, message);
+        std::fprintf(stdout, "%s\n", message.c_str());
         return exitCode;
     }
     Options options = *parsed;
 
     std::string error;
-    if (!ApplyOptions(options, argc > 0 ? argv[0] : nullptr, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
+    if (!ApplyOptions(options, argc > 0 ? argv[0] : nullptr, error)) return StartFailed(2, error);
     if (options.tool == "check-data") return CheckData(options.toolArg, std::cout, std::cerr);
     if (options.tool == "dump-csv") return DumpCsv(options.toolArg, std::cout, std::cerr);
 
@@ -60,6 +78,12 @@ int Main(int argc, char** argv) {
         status = RunScreenshot(options);
     } else if (options.headless) {
         status = RunHeadless(options);
+#ifdef __EMSCRIPTEN__
+        page_state::Ended();
+    } else {
+        status = RunInBrowser(options);
+    }
+#else
     } else if (auto played = RunWindow(options, error)) {
         status = *played;
     } else {
@@ -67,6 +91,7 @@ int Main(int argc, char** argv) {
         ChooseServerDefaults(options);
         status = RunHeadless(options);
     }
+#endif
     // A stop asked for is a clean end, like closing the window.
     if (const int sig = StopSignal::Received())
         std::fprintf(stderr, "talkisle: stopped by %s; settings and trace saved\n",

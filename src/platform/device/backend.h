@@ -27,6 +27,9 @@ struct BackendOptions {
     std::string title = "Talk Isle";
     bool vsync = true;
     float fixedStep = 1.0f / 60.0f;  // headless and screenshot runs
+    // The browser's page steps by fixedStep too rather than by real time (while the bot plays,
+    // so its run is the headless run of the same seed).
+    bool stepFixed = false;
     // OpenGL: a GLES 3.0 context instead of 3.3 core (also by TALKISLE_GL=es), and the
     // multisampling of the 3D scene.
     bool gles = false;

@@ -22,6 +22,9 @@
 #include "platform/device/data_folder.h"
 #include "platform/device/log.h"
 #include "platform/device/trace.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page.h"
+#endif
 
 namespace engine {
 
@@ -111,10 +114,18 @@ fs::path asideName(const fs::path& file) {
     return candidate;
 }
 
+// In the browser the folder lives in IndexedDB: a change there is copied out at once.
+void persist() {
+#ifdef __EMSCRIPTEN__
+    page::PersistStorage();
+#endif
+}
+
 void setAside(const fs::path& file, const std::string& problem) {
     fs::path aside = asideName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
+    persist();
     if (ec)
         Log::Error(
             fmt::format("settings file unusable ({}); could not keep it aside as {}: {}; "
@@ -391,9 +402,10 @@ bool StoredSettings::Flush() {
     if (s.dirty && !s.locked) {
         std::string error;
         ok = replaceFile(Path(), serialise(s.values), error);
-        if (ok)
+        if (ok) {
             s.dirty = false;
-        else
+            persist();
+        } else
             Log::Error(fmt::format("cannot save settings to {}: {}; values kept in memory",
                                    Path().string(), error));
     }

@@ -16,6 +16,13 @@ namespace engine {
 namespace {
 constexpr double kDefaultPacing = 0.5;
 constexpr float kReady = 0.9f;
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: the scene is parsed on the main thread in the frame its
+// pace is up, and taken over as on the desktop.
+constexpr auto kParseLaunch = std::launch::deferred;
+#else
+constexpr auto kParseLaunch = std::launch::async;
+#endif
 
 struct Parsed {
     std::shared_ptr<const Template> scene;
@@ -125,7 +132,7 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(const std::string& na
     Load l;
     l.op = op;
     l.started = Time::time();
-    l.parse = std::async(std::launch::async, [name, path] {
+    l.parse = std::async(kParseLaunch, [name, path] {
         Parsed p;
         p.scene = TemplateStore::ParseSceneFile(name, path, p.error);
         return p;

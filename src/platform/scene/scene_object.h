@@ -111,7 +111,8 @@ template <class T>
 T* SceneObject::GetComponent() const {
     using Misses = detail::CastMisses<T>;
     for (const auto& c : components_) {
-        const std::type_info* type = &typeid(*c);
+        const Component& component = *c;  // typeid of a plain reference: no call inside it
+        const std::type_info* type = &typeid(component);
         const size_t slot = Misses::Slot(type);
         if (Misses::slots[slot] == type) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;

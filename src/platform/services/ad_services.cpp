@@ -175,7 +175,7 @@ void AdServices::Post(std::function<void()> action) {
 void AdServices::StartThread(std::function<void()> work, std::function<void()> joined) {
     auto failure = std::make_shared<std::string>();
     int64_t startFrame = Time::frameCount();
-    std::thread t([work = std::move(work), failure, startFrame] {
+    auto run = [work = std::move(work), failure, startFrame] {
         t_threadStartFrame = startFrame;
         try {
             work();
@@ -184,7 +184,16 @@ void AdServices::StartThread(std::function<void()> work, std::function<void()> j
         } catch (...) {
             *failure = "unknown exception";
         }
-    });
+        t_threadStartFrame.reset();
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the work runs here on the main thread. What it posts
+    // is still handed over in the next frame, and `joined` runs there too, as with a thread.
+    run();
+    std::thread t;
+#else
+    std::thread t(std::move(run));
+#endif
     sys().threads.push_back({startFrame, std::move(t), std::move(joined), std::move(failure)});
 }
 
