@@ -87,6 +87,12 @@ async function respond(root, request, response) {
       break;
     }
   }
+  // The service worker revalidates what it caches: an unchanged file is a 304, not a download.
+  headers.ETag = `"${plain.size.toString(36)}-${Math.floor(plain.mtimeMs).toString(36)}-${headers["Content-Encoding"] || "identity"}"`;
+  if (request.headers["if-none-match"] === headers.ETag) {
+    response.writeHead(304, headers).end();
+    return;
+  }
   headers["Content-Length"] = size;
   response.writeHead(200, headers);
   if (request.method === "HEAD") {
