@@ -167,7 +167,8 @@ async function main() {
     // A player's tap, through real touch events, on a level without the bot.
     await check("a tap on the ground arrives as a touch at its pixel and starts the player off", async () => {
       const context = await browser.newContext(PHONE);
-      const run = await openGame(context, url, `?seed=${SEED}&trace=console`);
+      // The trace written to the game's stdout arrives as console lines, one event a line.
+      const run = await openGame(context, url, `?seed=${SEED}&trace=/dev/stdout`);
       goodRuns.push(run);
       expect((await waitForState(run, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
       await waitForPrinted(run, () => traceEvents(run).some((e) => e.e === "copy" && e.key === "Player"), 30_000, "player on the island");
