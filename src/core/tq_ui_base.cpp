@@ -23,12 +23,7 @@ void SwitchBlurOff() {
 }
 
 engine::SceneObject* CopyWindowTemplate(const std::string& key, engine::SceneObject* parent) {
-    auto tmpl = engine::TemplateStore::Load(key);
-    if (!tmpl) {
-        engine::Log::Errorf("window template \"{}\" not found (templates/{}.json)", key, key);
-        return nullptr;
-    }
-    return engine::TemplateStore::Instantiate(*tmpl, parent);
+    return engine::TemplateStore::Copy(key, parent);
 }
 
 void DiscardWrongWindow(const std::string& key, engine::SceneObject* copy) {

@@ -31,8 +31,8 @@ namespace tq_ui {
 std::function<void()> SetBlurOffHook(std::function<void()> hook);
 // Calls the installed blur-off hook, if any.
 void SwitchBlurOff();
-// Copies the window template `key` under `parent` and returns the copy, or nothing (with one
-// log line naming the key) when no template has that key.
+// Copies the window template `key` under `parent` and returns the copy, or nothing when no
+// template has that key (which the template store reports once per key).
 engine::SceneObject* CopyWindowTemplate(const std::string& key, engine::SceneObject* parent);
 // Logs that the copy of `key` carries no window of the expected type, and removes the copy.
 void DiscardWrongWindow(const std::string& key, engine::SceneObject* copy);

@@ -138,10 +138,7 @@ void GameManager::OnCreateGuide() {
 void GameManager::OnCreate_joystick() {
     engine::SceneObject* layer = UiManager::Inst()->tmJoystic();
     engine::SceneObject* copy = engine::TemplateStore::Copy("Joystick", layer);
-    if (!copy) {
-        engine::Log::Error("templates/Joystick.json: template not found; no joystick");
-        return;
-    }
+    if (!copy) return;
     _joystick = copy->GetComponentInChildren<engine::OnScreenJoystick>();
     if (!_joystick) engine::Log::Error("templates/Joystick.json: no OnScreenJoystick in it");
 }

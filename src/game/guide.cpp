@@ -18,7 +18,7 @@ Guide* Guide::OnCreate() {
     if (Inst()) return nullptr;
     const std::string key = fmt::format("UI/Guide {}", GameManager::Inst()->curLv());
     // Most levels have no guide: a missing template is the normal case, not an error.
-    if (!engine::TemplateStore::Load(key)) return nullptr;
+    if (!engine::TemplateStore::Has(key)) return nullptr;
     return CopyWindow(key, UiManager::Inst()->tmPopup());
 }
 

@@ -53,10 +53,10 @@ TEST_F(TemplateInstanceTest, CopiesTheTemplateUnderItsObjectOnceWhenTheSceneLoad
     EXPECT_EQ(slot->object().childCount(), 1u);
 }
 
-TEST_F(TemplateInstanceTest, AnUnknownKeyIsOneLineNamingTheNodeAndTheKey) {
+TEST_F(TemplateInstanceTest, AnUnknownKeyIsTheStoresOneLineNamingTheFile) {
     WriteScene("UI/Nothing");
     ASSERT_TRUE(TemplateStore::LoadScene("Test", SceneManager::ReplaceWith("Test")));
     EXPECT_EQ(SceneManager::Find("Canvas/Slot")->childCount(), 0u);
-    ASSERT_FALSE(Log::Recent().empty());
-    EXPECT_EQ(Log::Recent().back(), "Canvas/Slot: TemplateInstance: no template \"UI/Nothing\"");
+    EXPECT_EQ(Log::Recent(),
+              std::vector<std::string>{"templates/UI/Nothing.json: template not found"});
 }

@@ -116,4 +116,20 @@ TEST_F(TemplateStoreTest, MissingAndMalformedYieldNothingWithOneLine) {
     EXPECT_EQ(brokenLines, 1);
 }
 
+TEST_F(TemplateStoreTest, AMissingKeyIsOneLinePerKeyHoweverItIsAskedFor) {
+    Log::ClearRecent();
+    // A lookup of a template only some levels have says nothing.
+    EXPECT_FALSE(TemplateStore::Has("Nope"));
+    EXPECT_TRUE(Log::Recent().empty());
+    EXPECT_EQ(TemplateStore::Copy("Nope"), nullptr);
+    EXPECT_EQ(TemplateStore::Load("Nope"), nullptr);
+    EXPECT_EQ(TemplateStore::Copy("Folder/Nope"), nullptr);
+    EXPECT_EQ(Log::Recent(), (std::vector<std::string>{
+                                 "templates/Nope.json: template not found",
+                                 "templates/Folder/Nope.json: template not found",
+                             }));
+    Write("Here", "{ \"name\": \"Here\" }");
+    EXPECT_TRUE(TemplateStore::Has("Here"));
+}
+
 }  // namespace

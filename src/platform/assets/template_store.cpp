@@ -1,5 +1,6 @@
 #include "platform/assets/template_store.h"
 
+#include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 
@@ -186,9 +187,18 @@ std::optional<nlohmann::json> TemplateStore::ParseJson(const std::string& text,
 std::shared_ptr<const Template> TemplateStore::Load(const std::string& key) {
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return it->second;
-    auto t = parseFile(key, AssetRoot::Resolve("templates/" + key + ".json").string());
+    const std::string path = AssetRoot::Resolve("templates/" + key + ".json").string();
+    auto t = parseFile(key, path);
+    // A broken file was named with its place by the parse; a missing one is named here.
+    if (!t && !std::filesystem::exists(path))
+        Log::Error(fmt::format("templates/{}.json: template not found", key));
     c[key] = t;  // a missing or broken template is remembered too: reported once
     return t;
+}
+
+bool TemplateStore::Has(const std::string& key) {
+    if (auto it = cache().find(key); it != cache().end()) return it->second != nullptr;
+    return std::filesystem::exists(AssetRoot::Resolve("templates/" + key + ".json"));
 }
 
 SceneObject* TemplateStore::Instantiate(const Template& t, SceneObject* parent) {

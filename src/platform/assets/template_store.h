@@ -21,15 +21,19 @@ struct Template {
 
 class TemplateStore {
   public:
-    // The parsed template, cached; nothing when no file has that key. A malformed file is
-    // reported once as one log line naming the file and position, and yields nothing.
+    // The parsed template, cached; nothing when no file has that key. A missing template is
+    // reported once per key ("templates/<key>.json: template not found"), a malformed file once
+    // as one log line naming the file and position; both yield nothing.
     static std::shared_ptr<const Template> Load(const std::string& key);
+    // Whether the key has a template file, without reporting anything: for templates that
+    // only some levels have.
+    static bool Has(const std::string& key);
 
     // Copies a template under `parent` (nullptr: a root of the active scene). Transform values
     // in the template are local to the parent. On an active parent the create and enable steps
     // of the copy run before this returns.
     static SceneObject* Instantiate(const Template& t, SceneObject* parent = nullptr);
-    // Load + Instantiate; nothing when the key has no template.
+    // Load + Instantiate; nothing (reported by Load) when the key has no template.
     static SceneObject* Copy(const std::string& key, SceneObject* parent = nullptr);
 
     // Fills `scene` with the roots of assets/scenes/<name>.json; false if missing or malformed.
