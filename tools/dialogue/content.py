@@ -18,6 +18,7 @@ GREETINGS = [
     "G_LOVELY", "G_MINUTE", "G_NEW", "G_AHOY", "G_OI", "G_HAT", "G_FAMOUS",
     "G_LOCAL", "G_LIVE", "G_GULLS", "G_BOTHER", "G_YO", "G_KNOW", "G_HOT",
     "G_CAT", "G_GHOST", "G_MAP", "G_TURTLE", "G_SNACK", "G_BORED", "G_WAVE", "G_SHOUT",
+    "G_FERRY", "G_SHELLS",
 ]
 
 PLAYER = {
@@ -66,6 +67,10 @@ PLAYER = {
                ("A_WAVE_BACK", "A_WAVE_GULL", "A_WAVE_CHEERFUL")),
     "G_SHOUT": ("HELLO! CAN YOU HEAR ME?", -2,
                 ("A_SHOUT_EARS", "A_SHOUT_WHISPER", "A_SHOUT_GULLS")),
+    "G_FERRY": ("Phew! That ferry ride was wobbly!", 1,
+              ("A_FERRY_CAPTAIN", "A_FERRY_DOLPHINS", "A_FERRY_BRAVE")),
+    "G_SHELLS": ("Ooh! Is that a shell collection?", 1,
+               ("A_HOBBY_SHELLS", "A_SHELLS_FAVOURITE", "A_SHELLS_ROOM")),
 
     # Sun and sea.
     "P_SWIM": ("I love swimming in the sea!", 1,
