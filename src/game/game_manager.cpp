@@ -21,6 +21,7 @@
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/log.h"
 #include "platform/input/on_screen_joystick.h"
+#include "platform/render/occluder_fade.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
 
@@ -150,4 +151,14 @@ void GameManager::OnSetCamTarget(engine::SceneObject* camTarget) {
         _followCam->lookAt = camTarget;
     }
     _interviewCam = camTarget->GetComponentInChildren<engine::OrbitCamera>(true);
+    SetSightSubjects(camTarget, nullptr);
+}
+
+void GameManager::SetSightSubjects(engine::SceneObject* player, engine::SceneObject* person) {
+    engine::OccluderFade* fade =
+        _mainCam ? _mainCam->object().GetComponent<engine::OccluderFade>() : nullptr;
+    if (!fade) return;
+    fade->subjects.clear();
+    if (player) fade->subjects.emplace_back(player);
+    if (person) fade->subjects.emplace_back(person);
 }

@@ -43,6 +43,8 @@ class GameManager : public GSingletonMono<GameManager> {
     void OnLevelup(bool isLvUp);
     void OnCreate_joystick();
     void OnSetCamTarget(engine::SceneObject* camTarget);
+    // Who the main camera must keep in sight: scenery in between fades out.
+    void SetSightSubjects(engine::SceneObject* player, engine::SceneObject* person);
 
     engine::Camera* mainCam() const;
     engine::Camera* blurCam() const;

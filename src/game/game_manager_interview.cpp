@@ -191,9 +191,11 @@ void GameManager::ActiveInterviewCam(bool act) {
         if (cam)
             cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt =
                 engine::Ref<engine::SceneObject>(&npc.object());
+        SetSightSubjects(Pc ? &Pc->object() : nullptr, &npc.object());
         NpcLike::OnCreate();
     } else {
         if (cam) cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt.reset();
+        SetSightSubjects(Pc ? &Pc->object() : nullptr, nullptr);
         interviewResult = RequireContactNpc().likeable() / TQConfig::MaxLikeable;
         if (NpcLike* meter = NpcLike::Inst()) meter->OnClose();
     }

@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};
     bool castShadow = true;
+    // Drawn opacity on top of the colour's own, 0..1: scenery an OccluderFade fades out of
+    // a camera's sight.
+    float fade = 1.0f;
 
     ~MeshRenderer() override;
     void StepEnable() override;

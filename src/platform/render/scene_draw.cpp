@@ -147,7 +147,8 @@ void SceneDrawList::GatherLive() {
             CapsuleShape(m->transform().localToWorld(), m->offset, m->size, world, stretch);
         else
             world = m->shapeToWorld();
-        AddShape(m->primitive, world, m->color, stretch, m->castShadow, m->isGround());
+        const glm::vec4 color(glm::vec3(m->color), m->color.a * m->fade);
+        AddShape(m->primitive, world, color, stretch, m->castShadow, m->isGround());
     }
     for (const CharacterRenderer* c : RenderWorld::Characters()) c->AddShapes(*this);
     for (const SeaRenderer* s : RenderWorld::Seas()) seas.push_back(s);

@@ -1,0 +1,157 @@
+#include "platform/render/occluder_fade.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/assets/component_registry.h"
+#include "platform/assets/fields.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/clock.h"
+#include "platform/time/frame_loop.h"
+
+namespace engine {
+
+TALKISLE_COMPONENT(OccluderFade);
+
+namespace {
+
+// After the cameras (Phase::Layout, 0), before the UI and the render.
+class FadeSystem : public FrameSystem {
+  public:
+    std::vector<OccluderFade*> fades;
+    void Run(Phase) override {
+        for (OccluderFade* f : fades) f->UpdateFades(Time::deltaTime());
+    }
+    void Reset() override { fades.clear(); }
+};
+
+FadeSystem& system() {
+    static FadeSystem* s = [] {
+        auto* made = new FadeSystem;  // outlives components freed at exit
+        FrameLoop::Add(Phase::Layout, made, 10);
+        return made;
+    }();
+    return *s;
+}
+
+bool within(const SceneObject* o, const std::vector<Ref<SceneObject>>& roots) {
+    for (; o; o = o->parent())
+        for (const auto& r : roots)
+            if (r.get() == o) return true;
+    return false;
+}
+
+// The object whose meshes fade together with `mesh`.
+const SceneObject* groupOf(const MeshRenderer& mesh) {
+    const Collider* c = mesh.object().GetComponentInParent<Collider>();
+    return c ? &c->object() : &mesh.object();
+}
+
+}  // namespace
+
+bool OccluderFade::Blocks(const MeshRenderer& mesh, const glm::vec3& from, const glm::vec3& to) {
+    // In the shape's unit space the box is -0.5..0.5 on each axis: a slab test.
+    const glm::mat4 toUnit = glm::inverse(mesh.shapeToWorld());
+    const glm::vec3 a(toUnit * glm::vec4(from, 1.0f));
+    const glm::vec3 b(toUnit * glm::vec4(to, 1.0f));
+    const glm::vec3 d = b - a;
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-7f) {
+            if (a[i] < -0.5f || a[i] > 0.5f) return false;
+            continue;
+        }
+        float t0 = (-0.5f - a[i]) / d[i], t1 = (0.5f - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+void OccluderFade::UpdateFades(float dt) {
+    const glm::vec3 eye = transform().position();
+    std::vector<glm::vec3> targets;
+    for (const auto& s : subjects)
+        if (s && s->activeInHierarchy())
+            for (const glm::vec3& p : points) targets.push_back(s->transform.position() + p);
+
+    const auto& meshes = RenderWorld::Meshes();
+    // Groups in the way, and those of them right in front of the lens: faded, those would
+    // still tint the whole view, so they go altogether.
+    std::vector<std::pair<const SceneObject*, bool>> blocking;
+    auto find = [&](const SceneObject* group) {
+        return std::find_if(blocking.begin(), blocking.end(),
+                            [group](const auto& b) { return b.first == group; });
+    };
+    for (const MeshRenderer* m : meshes) {
+        if (m->isGround() || within(&m->object(), subjects)) continue;
+        for (const glm::vec3& t : targets) {
+            if (!Blocks(*m, eye, t)) continue;
+            const glm::vec3 near =
+                eye + (t - eye) * std::min(1.0f, kNearLens / glm::distance(eye, t));
+            const bool atLens = Blocks(*m, eye, near);
+            auto it = find(groupOf(*m));
+            if (it == blocking.end())
+                blocking.emplace_back(groupOf(*m), atLens);
+            else
+                it->second = it->second || atLens;
+        }
+    }
+    const float step = fadeTime > 0.0f ? dt / fadeTime : 1.0f;
+    for (MeshRenderer* m : meshes) {
+        auto it = find(groupOf(*m));
+        const float goal = it == blocking.end() ? 1.0f : it->second ? 0.0f : fadedAlpha;
+        m->fade = m->fade < goal ? std::min(goal, m->fade + step) : std::max(goal, m->fade - step);
+    }
+}
+
+void OccluderFade::LoadFields(Fields& f) {
+    f.read("fadedAlpha", fadedAlpha);
+    f.read("fadeTime", fadeTime);
+    if (fadedAlpha < 0.0f || fadedAlpha > 1.0f) {
+        f.error("fadedAlpha", fmt::format("must lie in 0..1, found {}", fadedAlpha));
+        fadedAlpha = std::clamp(fadedAlpha, 0.0f, 1.0f);
+    }
+    if (fadeTime < 0.0f) {
+        f.error("fadeTime", fmt::format("must not be negative, found {}", fadeTime));
+        fadeTime = 0.0f;
+    }
+    if (const nlohmann::json* list = f.raw("points")) {
+        std::vector<glm::vec3> read;
+        for (const auto& p : *list)
+            if (p.is_array() && p.size() == 3 && p[0].is_number() && p[1].is_number() &&
+                p[2].is_number())
+                read.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        if (!list->is_array() || read.size() != list->size())
+            f.error("points", fmt::format("expected [[x, y, z], ...], found {}", list->dump()));
+        else
+            points = std::move(read);
+    }
+}
+
+void OccluderFade::StepEnable() {
+    if (!registered_) system().fades.push_back(this);
+    registered_ = true;
+}
+
+void OccluderFade::StepDisable() {
+    std::erase(system().fades, this);
+    registered_ = false;
+    // What this camera faded comes back at once.
+    for (MeshRenderer* m : RenderWorld::Meshes()) m->fade = 1.0f;
+}
+
+OccluderFade::~OccluderFade() {
+    if (registered_) std::erase(system().fades, this);
+}
+
+}  // namespace engine

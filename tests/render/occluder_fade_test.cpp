@@ -1,0 +1,100 @@
+// Scenery between the camera and its subjects fades out, a group at a time, and comes back
+// once the line of sight is clear.
+#include "platform/render/occluder_fade.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/box_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "test_support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class OccluderFadeTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SceneObject* eye = SceneManager::Active().CreateObject("Camera");
+        eye->transform.localPosition = {0, 1, -10};
+        fade = eye->AddComponent<OccluderFade>();
+        player = SceneManager::Active().CreateObject("Player");
+        fade->subjects = {Ref<SceneObject>(player)};
+    }
+    // A house with a collider on its root and two meshes: walls and a roof.
+    SceneObject* House(glm::vec3 at) {
+        SceneObject* house = SceneManager::Active().CreateObject("House");
+        house->transform.localPosition = at;
+        house->AddComponent<BoxCollider>()->size = {3, 2, 3};
+        for (const char* part : {"Walls", "Roof"}) {
+            auto child = std::make_unique<SceneObject>(part);
+            SceneObject* raw = child.get();
+            house->adoptChild(std::move(child));
+            auto* mesh = raw->AddComponent<MeshRenderer>();
+            mesh->size = {3, 2, 3};
+            if (std::string(part) == "Roof") raw->transform.localPosition = {0, 6, 0};
+        }
+        return house;
+    }
+    static float Fade(SceneObject* house, const char* part) {
+        return house->FindChild(part)->GetComponent<MeshRenderer>()->fade;
+    }
+
+    OccluderFade* fade = nullptr;
+    SceneObject* player = nullptr;
+};
+
+TEST_F(OccluderFadeTest, AHouseInTheWayFadesWholeAndComesBackWhenClear) {
+    SceneObject* inWay = House({0, 1, -5});
+    SceneObject* aside = House({8, 1, -5});
+    Advance(fade->fadeTime + 0.05);
+    EXPECT_FLOAT_EQ(Fade(inWay, "Walls"), fade->fadedAlpha);
+    EXPECT_FLOAT_EQ(Fade(inWay, "Roof"), fade->fadedAlpha)
+        << "with its walls, though not in the way";
+    EXPECT_FLOAT_EQ(Fade(aside, "Walls"), 1.0f);
+
+    // Gradual both ways: half the fade time goes half the way.
+    inWay->transform.localPosition = {-8, 1, -5};
+    Advance(fade->fadeTime * 0.5);
+    EXPECT_GT(Fade(inWay, "Walls"), fade->fadedAlpha);
+    EXPECT_LT(Fade(inWay, "Walls"), 1.0f);
+    Advance(fade->fadeTime);
+    EXPECT_FLOAT_EQ(Fade(inWay, "Walls"), 1.0f);
+}
+
+TEST_F(OccluderFadeTest, WhatStandsAtTheLensGoesAltogetherAndSubjectsNeverFade) {
+    SceneObject* atLens = House({0, 1, -9});
+    auto* body = player->AddComponent<MeshRenderer>();
+    Advance(fade->fadeTime + 0.05);
+    EXPECT_FLOAT_EQ(Fade(atLens, "Walls"), 0.0f);
+    EXPECT_FLOAT_EQ(body->fade, 1.0f);
+
+    // Without subjects nothing is in the way.
+    fade->subjects.clear();
+    Advance(fade->fadeTime + 0.05);
+    EXPECT_FLOAT_EQ(Fade(atLens, "Walls"), 1.0f);
+}
+
+TEST(OccluderFadeBlocks, SegmentsThroughTurnedAndScaledBoxes) {
+    SceneObject o("Box");
+    o.transform.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    auto* mesh = o.AddComponent<MeshRenderer>();
+    mesh->size = {2, 2, 0.2f};  // a thin wall turned 45 degrees
+    struct Case {
+        glm::vec3 from, to;
+        bool blocks;
+    } cases[] = {
+        {{-3, 0, 0}, {3, 0, 0}, true},        // straight through
+        {{-3, 0, 0}, {-1.2f, 0, 0}, false},   // stops short
+        {{-3, 2, 0}, {3, 2, 0}, false},       // above it
+        {{0.5f, 0, 0}, {0.5f, 0, 0}, false},  // a point beside the thin wall
+        {{0, 0, 0}, {0, 0, 0}, true},         // a point inside
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OccluderFade::Blocks(*mesh, c.from, c.to), c.blocks)
+            << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+}
+
+}  // namespace
