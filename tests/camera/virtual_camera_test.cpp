@@ -6,6 +6,8 @@
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/camera/orbit_camera.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/math.h"
 
 using namespace engine;
@@ -241,6 +243,58 @@ TEST_F(VirtualCameraTest, VirtualCamerasLoadFromTemplatesAndTraceSwitches) {
     EXPECT_TRUE(LogHas("test.json") && LogHas("rigs"));
     EXPECT_TRUE(LogHas("sideways"));
     EXPECT_TRUE(LogHas("wipe"));
+}
+
+}  // namespace
+
+namespace {
+
+// A solid box of the scenery at `pos`, `size` big; `movable` gives it a rigid body.
+SceneObject* Wall(glm::vec3 pos, glm::vec3 size, bool movable = false) {
+    SceneObject* o = SceneManager::Active().CreateObject(movable ? "Car" : "Wall");
+    o->transform.localPosition = pos;
+    o->AddComponent<BoxCollider>()->size = size;
+    if (movable) o->AddComponent<Rigidbody>()->isKinematic = true;
+    return o;
+}
+
+TEST_F(VirtualCameraTest, AWallBehindTheCameraPullsItInAlongItsLineAndItEasesBackOut) {
+    auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
+    follow->followOffset = {0, 0, -10};
+    follow->follow = follow->lookAt = Ref<SceneObject>(player);
+    follow->avoidWalls = true;
+    Frame();
+    ExpectNear(CameraPos(), {0, 0, -10});
+
+    // A car in the way is passed through; a wall at z -6..-5 is not.
+    SceneObject* car = Wall({0, 0, -3}, {2, 2, 2}, true);
+    SceneObject* wall = Wall({0, 0, -5.5f}, {4, 4, 1});
+    Frame();
+    ExpectNear(CameraPos(), {0, 0, -5 + VirtualCamera::kWallMargin});
+    EXPECT_NEAR(follow->wantedPose().position.z, -10.0f, 1e-3f) << "where it would stand";
+    const glm::vec3 screen = camera->WorldToScreenPoint(player->transform.position());
+    EXPECT_NEAR(screen.x, 540.0f, 0.05f) << "still aimed at the target";
+
+    Destroy(wall);
+    Frame();  // gone at the end of this frame
+    Frame();
+    const float out = VirtualCamera::kEaseOutSpeed * kStep;
+    EXPECT_NEAR(CameraPos().z, -5 + VirtualCamera::kWallMargin - out, 1e-3f) << "eases out";
+    Advance(2.0);
+    ExpectNear(CameraPos(), {0, 0, -10});
+    Destroy(car);
+}
+
+TEST_F(VirtualCameraTest, ScreenYShowsTheAimPointAtThatHeight) {
+    auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
+    follow->fieldOfView = 45.0f;
+    follow->followOffset = {0, 3, -8};
+    follow->follow = follow->lookAt = Ref<SceneObject>(player);
+    follow->screenY = 0.7f;
+    Frame();
+    const glm::vec3 screen = camera->WorldToScreenPoint(player->transform.position());
+    EXPECT_NEAR(screen.y / 1920.0f, 0.7f, 1e-3f);
+    EXPECT_NEAR(screen.x, 540.0f, 0.05f);
 }
 
 }  // namespace

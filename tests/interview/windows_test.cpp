@@ -90,27 +90,27 @@ TEST_F(ConversationLogTest, TheFinalQuestionIgnoresTheCurrentLine) {
 }
 
 TEST_F(ConversationLogTest, TheLogGrowsAndGlidesUpToANewBubbleBelowItsEnd) {
+    Advance(2.0);  // the banner has shown and the log has the height it keeps
     engine::RectTransform* content = ContentRect();
     auto* grid =
         engine::SceneManager::Find("Canvas/Popup/Scroll View/Viewport/Content/Conversation")
             ->GetComponent<engine::GridLayoutGroup>();
     ASSERT_NE(grid, nullptr);
-    const float cell = grid->cellSize.y, spacing = grid->spacing.y, height = content->sizeDelta.y;
+    const float cell = grid->cellSize.y, spacing = grid->spacing.y, height = content->size().y;
     // Bubble i ends at padding + i (cell + spacing) + cell below the content's top.
     auto bottom = [&](int i) { return grid->paddingTop + i * (cell + spacing) + cell; };
     int fitting = 0;
     while (bottom(fitting) <= height) ++fitting;
     for (int i = 0; i < fitting; ++i) Say(i % 2 ? Talking::eTalker::Npc : Talking::eTalker::Pc, i);
     Frames(4);
-    EXPECT_EQ(content->sizeDelta.y, height) << "the first " << fitting << " fit";
+    EXPECT_EQ(content->size().y, height) << "the first " << fitting << " fit";
     EXPECT_EQ(content->anchoredPosition.y, 0);
 
     Say(Talking::eTalker::Pc, fitting);
     Frames(2);
     const double start = engine::Time::time();
     Frame();
-    EXPECT_FLOAT_EQ(content->sizeDelta.y, bottom(fitting) + 2 * spacing)
-        << "grown to the new bubble";
+    EXPECT_FLOAT_EQ(content->size().y, bottom(fitting) + 2 * spacing) << "grown to the new bubble";
     const float rise = spacing + cell;
     const double reached = RunUntil([&] { return content->anchoredPosition.y >= rise; });
     EXPECT_NEAR(reached - start, rise / 300.0, 2 * kStep) << "300 units per second";

@@ -146,6 +146,7 @@ TEST_F(TouchTest, MeetingAPersonOnTheWayStopsTheRunButLeavesTheMarker) {
     Npc* npc = GameManager::Inst()->Level()->npcList()[2].get();  // at (0, -3.5)
     const glm::vec3 beyond = npc->transform().position() + glm::vec3(0, 0, -3.0f);
     pc->transform().setPosition(npc->transform().position() + glm::vec3(0, 0, 3.0f));
+    Advance(1.0);  // the camera follows to where the player now stands
     TapGround(beyond);
     Ref<TouchPoint> marker(pc->touchPoint());
     for (int i = 0; i < 200 && !pc->isContact(); ++i) Frame();

@@ -18,7 +18,8 @@ static float dampFactor(float dt, float damping) {
 }
 
 CameraPose FollowCamera::computePose(float dt, bool snap) {
-    CameraPose p = pose();
+    // Damping eases from where the camera would be, not from where a wall pulled it in.
+    CameraPose p = wantedPose();
     p.fieldOfView = fieldOfView;
     if (follow) {
         const glm::vec3 goal =
@@ -27,9 +28,13 @@ CameraPose FollowCamera::computePose(float dt, bool snap) {
     } else {
         p.position = transform().position();
     }
-    p.rotation = lookAt ? aimAt(p.position, lookAt->transform.position() + lookAtOffset,
-                                transform().rotation())
-                        : transform().rotation();
+    if (lookAt) {
+        p.aim = lookAt->transform.position() + lookAtOffset;
+        p.rotation = aimAt(p.position, p.aim, transform().rotation());
+    } else {
+        p.rotation = transform().rotation();
+        p.aim = p.position + p.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    }
     return p;
 }
 

@@ -42,8 +42,8 @@ CameraPose OrbitCamera::computePose(float, bool) {
     } else {
         p.position = transform().position();
     }
-    const glm::vec3 aim = math::Lerp(aimPoint(lower), aimPoint(upper), s) + lookAtOffset;
-    p.rotation = aimAt(p.position, aim, transform().rotation());
+    p.aim = math::Lerp(aimPoint(lower), aimPoint(upper), s) + lookAtOffset;
+    p.rotation = aimAt(p.position, p.aim, transform().rotation());
     return p;
 }
 

@@ -1,10 +1,16 @@
 #include "platform/camera/virtual_camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/assets/fields.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/math.h"
 #include "platform/ui/ui_fields.h"
 
@@ -23,10 +29,47 @@ const std::vector<VirtualCamera*>& VirtualCamera::Running() {
 }
 
 void VirtualCamera::UpdatePose(float dt) {
-    pose_ = computePose(dt, snapNext_);
+    const bool snap = snapNext_;
+    wanted_ = computePose(dt, snap);
     snapNext_ = false;
+    pose_ = wanted_;
+    if (avoidWalls) {
+        const glm::vec3 line = wanted_.position - wanted_.aim;
+        const float full = glm::length(line);
+        if (full > 1e-4f) {
+            // In at once, out gently: a wall that comes and goes does not shake the view.
+            const float clear = clearReach(wanted_);
+            reach_ = snap || clear <= reach_ ? clear : std::min(clear, reach_ + kEaseOutSpeed * dt);
+            pose_.position = wanted_.aim + line * (reach_ / full);
+        }
+    }
+    if (screenY != 0.5f) {
+        // Tilt down (or up) so the aim point shows at screenY rather than in the middle.
+        const float tanHalf = std::tan(glm::radians(pose_.fieldOfView) * 0.5f);
+        const float pitch = std::atan((screenY - 0.5f) * 2.0f * tanHalf);
+        pose_.rotation = pose_.rotation * glm::angleAxis(pitch, glm::vec3(1.0f, 0.0f, 0.0f));
+    }
     transform().setPosition(pose_.position);
     transform().setRotation(pose_.rotation);
+}
+
+float VirtualCamera::clearReach(const CameraPose& wanted) const {
+    const glm::vec3 line = wanted.position - wanted.aim;
+    const float full = glm::length(line);
+    const glm::vec3 dir = line / full;
+    const uint32_t mask = ~Physics::LayerMask(Physics::kWalkableLayer);
+    float travelled = 0.0f;
+    // Movable things (people, cars) are passed through: only scenery stops the camera.
+    for (int i = 0; i < 8 && travelled < full; ++i) {
+        const RaycastHit hit =
+            Physics::Raycast({wanted.aim + dir * travelled, dir}, full - travelled, mask, false);
+        if (!hit) break;
+        const float at = travelled + hit.distance;
+        if (!hit.collider->object().GetComponentInParent<Rigidbody>())
+            return std::clamp(at - kWallMargin, std::min(kNearestToAim, full), full);
+        travelled = at + 1e-3f;
+    }
+    return full;
 }
 
 glm::quat VirtualCamera::aimAt(const glm::vec3& from, const glm::vec3& target,
@@ -57,6 +100,12 @@ void VirtualCamera::LoadFields(Fields& f) {
     f.readRef("follow", follow);
     f.readRef("lookAt", lookAt);
     f.read("lookAtOffset", lookAtOffset);
+    f.read("avoidWalls", avoidWalls);
+    f.read("screenY", screenY);
+    if (!(screenY > 0.0f && screenY < 1.0f)) {
+        f.error("screenY", fmt::format("must lie between 0 and 1, found {}", screenY));
+        screenY = 0.5f;
+    }
 }
 
 void VirtualCamera::StepEnable() {
@@ -65,7 +114,8 @@ void VirtualCamera::StepEnable() {
     registered_ = true;
     activation_ = ++g_activations;
     snapNext_ = true;
-    pose_ = {transform().position(), transform().rotation(), fieldOfView};
+    pose_ = wanted_ = {transform().position(), transform().rotation(), fieldOfView,
+                       transform().position() + transform().forward()};
     TraceCameraSwitch(*this, true);
 }
 

@@ -6,8 +6,15 @@
 // brain asks every running virtual camera for its pose; the camera also moves its own object
 // there, so its transform shows where it looks from.
 //
+// With `avoidWalls` the camera never stands behind a wall from what it looks at: when a solid
+// collider of the scenery (one without a rigid body, off the walkable ground) lies on the line
+// from the aim point to the camera, the camera moves in along that line to just before it, and
+// eases back out once the line is clear.
+//
 // Template fields: "priority" (int, default 10), "fieldOfView" (degrees, 60), "follow" and
-// "lookAt" ("@path" of the targets), "lookAtOffset" ([x, y, z] added to the aim point).
+// "lookAt" ("@path" of the targets), "lookAtOffset" ([x, y, z] added to the aim point),
+// "avoidWalls" (bool, default false), "screenY" (the height on the view, 0 bottom to 1 top,
+// where the aim point shows; default 0.5, the middle).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +36,7 @@ struct CameraPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 60.0f;
+    glm::vec3 aim{0.0f};  // the point looked at
 };
 
 class VirtualCamera : public Component {
@@ -38,9 +46,17 @@ class VirtualCamera : public Component {
     Ref<SceneObject> follow;       // the object the camera moves with
     Ref<SceneObject> lookAt;       // the object the camera aims at
     glm::vec3 lookAtOffset{0.0f};  // added to every aim point (a head above the feet)
+    bool avoidWalls = false;
+    float screenY = 0.5f;
+    // Closest the camera comes to its aim point, and the room it keeps in front of a wall.
+    static constexpr float kNearestToAim = 1.0f, kWallMargin = 0.3f;
+    // How fast a pulled-in camera goes back out, metres per second.
+    static constexpr float kEaseOutSpeed = 4.0f;
 
-    // The pose worked out at the last update.
+    // The pose worked out at the last update (pulled in off walls).
     const CameraPose& pose() const { return pose_; }
+    // The pose the camera would take without walls in the way.
+    const CameraPose& wantedPose() const { return wanted_; }
     // Works out this frame's pose and moves the camera's object there.
     void UpdatePose(float dt);
 
@@ -67,7 +83,11 @@ class VirtualCamera : public Component {
     float bindingYaw(CameraBinding binding) const;
 
   private:
-    CameraPose pose_;
+    // How far from the aim point the camera may stand along its line this frame.
+    float clearReach(const CameraPose& wanted) const;
+
+    CameraPose pose_, wanted_;
+    float reach_ = 0.0f;
     uint64_t activation_ = 0;
     bool registered_ = false;
     bool snapNext_ = true;
