@@ -75,7 +75,7 @@ serve-web: web web-deps
 	@node web/serve.mjs build-web --port $(PORT)
 
 test-web: build web web-deps
-	@if $(MAKE) -n test-web-units >/dev/null 2>&1; then $(MAKE) --no-print-directory test-web-units; fi
+	@if grep -q '^test-web-units:' Makefile; then $(MAKE) --no-print-directory test-web-units; fi
 	@node web/test/browser_test.mjs --build build-web --desktop build/talkisle
 
 bench-web: build web web-deps

@@ -179,10 +179,15 @@ async function main() {
       });
       // Just below the player, who starts in the middle of the screen.
       const tap = { x: box.left + box.width * 0.5, y: box.top + box.height * 0.62 };
+      // A finger held for a few frames, as a player's tap is, through the browser's touch input.
+      const touch = await context.newCDPSession(run.page);
+      const hasEvent = (from, test) => () => traceEvents(run).slice(from).some(test);
       const tapAndRelease = async () => {
         const seen = traceEvents(run).length;
-        await run.page.touchscreen.tap(tap.x, tap.y);
-        await waitForPrinted(run, () => traceEvents(run).slice(seen).some((e) => e.e === "touch" && e.phase === "release"), 5000, "touch release");
+        await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: tap.x, y: tap.y }] });
+        await waitForPrinted(run, hasEvent(seen, (e) => e.e === "touch" && e.phase === "press"), 5000, "touch press");
+        await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        await waitForPrinted(run, hasEvent(seen, (e) => e.e === "touch" && e.phase === "release"), 5000, "touch release");
         return seen;
       };
       // A new player's first level opens with a guide that takes the tap closing it.
@@ -190,19 +195,17 @@ async function main() {
         .then(() => true, () => false);
       if (guide) {
         const seen = await tapAndRelease();
-        await waitForPrinted(run, () => traceEvents(run).slice(seen).some((e) => e.e === "destroy" && e.name.startsWith("Guide")), 2000, "guide closed by the tap");
+        await waitForPrinted(run, hasEvent(seen, (e) => e.e === "destroy" && e.name.startsWith("Guide")), 2000, "guide closed by the tap");
       }
       const seen = await tapAndRelease();
-      const after = traceEvents(run).slice(seen);
-      const press = after.find((e) => e.e === "touch" && e.phase === "press");
-      expect(press, "no touch press in the trace");
+      const press = traceEvents(run).slice(seen).find((e) => e.e === "touch" && e.phase === "press");
       // Game pixels: the canvas's own, with y up from the bottom.
       const scale = box.pixels / box.width;
       const want = { x: (tap.x - box.left) * scale, y: (box.top + box.height - tap.y) * scale };
       expect(Math.abs(press.x - want.x) <= scale + 1 && Math.abs(press.y - want.y) <= scale + 1,
              `press at (${press.x.toFixed(1)}, ${press.y.toFixed(1)}), tapped (${want.x.toFixed(1)}, ${want.y.toFixed(1)})`);
-      expect(after.some((e) => (e.e === "copy" && e.key === "TouchPoint") || (e.e === "anim" && e.object === "Player" && e.state === "Run")),
-             "the tap neither marked the ground nor moved the player");
+      await waitForPrinted(run, hasEvent(seen, (e) => (e.e === "copy" && e.key === "TouchPoint") || (e.e === "anim" && e.object === "Player" && e.state === "Run")),
+                           3000, "touch marker or the player running after the tap");
       await context.close();
     });
 
