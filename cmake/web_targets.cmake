@@ -5,8 +5,24 @@
 # emcc needs node's acorn to link at -O1 and above.
 set(TALKISLE_WEB_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
+# The fonts, subset to the characters the game's files use (and a fallback for what the tables
+# may gain), are packed where the game looks for them on the desktop.
 set(TALKISLE_FONT_DIR /usr/share/fonts/truetype/dejavu)
-set(TALKISLE_WEB_FONTS ${TALKISLE_FONT_DIR}/DejaVuSans.ttf ${TALKISLE_FONT_DIR}/DejaVuSans-Bold.ttf)
+set(TALKISLE_FONT_NAMES DejaVuSans.ttf DejaVuSans-Bold.ttf)
+set(TALKISLE_SUBSET_DIR ${CMAKE_BINARY_DIR}/fonts)
+set(TALKISLE_FULL_FONTS "")
+set(TALKISLE_WEB_FONTS "")
+foreach(name ${TALKISLE_FONT_NAMES})
+  list(APPEND TALKISLE_FULL_FONTS ${TALKISLE_FONT_DIR}/${name})
+  list(APPEND TALKISLE_WEB_FONTS ${TALKISLE_SUBSET_DIR}/${name})
+endforeach()
+file(GLOB_RECURSE TALKISLE_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+add_custom_command(OUTPUT ${TALKISLE_WEB_FONTS}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web/subset_fonts.py ${TALKISLE_SUBSET_DIR}
+    ${CMAKE_SOURCE_DIR}/assets ${TALKISLE_FULL_FONTS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset_fonts.py ${TALKISLE_FULL_FONTS} ${TALKISLE_ASSET_FILES}
+  COMMENT "Subsetting the fonts for the browser")
+add_custom_target(talkisle_web_fonts DEPENDS ${TALKISLE_WEB_FONTS})
 
 # Options every wasm program of ours links with.
 add_library(talkisle_web_link INTERFACE)
@@ -19,19 +35,83 @@ target_link_options(talkisle_web_link INTERFACE
 set_property(TARGET talkisle_web_link APPEND PROPERTY INTERFACE_LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/platform/web/page_library.js)
 
+# The game's side of its page, for every program with the game's own parts.
+target_link_options(talkisle_app INTERFACE
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/app/web/page_state_library.js")
+
 set_target_properties(talkisle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js"
   CXX_LINKER_LAUNCHER "${TALKISLE_WEB_LINKER_LAUNCHER}")
 target_link_libraries(talkisle PRIVATE talkisle_web_link)
 set(TALKISLE_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-foreach(font ${TALKISLE_WEB_FONTS})
-  list(APPEND TALKISLE_PRELOAD "SHELL:--preload-file ${font}@${font}")
+foreach(name ${TALKISLE_FONT_NAMES})
+  list(APPEND TALKISLE_PRELOAD
+    "SHELL:--preload-file ${TALKISLE_SUBSET_DIR}/${name}@${TALKISLE_FONT_DIR}/${name}")
 endforeach()
+add_dependencies(talkisle talkisle_web_fonts)
 target_link_options(talkisle PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createTalkIsle
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/talkisle_pre.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/app/web/page_state_library.js"
   ${TALKISLE_PRELOAD})
-file(GLOB_RECURSE TALKISLE_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET talkisle APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/platform/web/talkisle_pre.js
   ${CMAKE_SOURCE_DIR}/src/app/web/page_state_library.js ${TALKISLE_WEB_FONTS} ${TALKISLE_ASSET_FILES})
+
+# --- The unit suites under node (make test-web-units) ------------------------------------------
+# One suite per module folder under tests/ whose tests need nothing the browser build lacks:
+# no GL display (render), no second process (faults, the tools run as programs). They read the
+# source tree's files straight from the machine (NODERAWFS) and are built only on request. They
+# run one at a time (`make test-web-units`): whole suites run side by side under `ctest -j`
+# disturbed each other's UI and settings tests, which one process per test on the desktop never
+# shows; not yet understood.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+foreach(gtest_target gtest gtest_main gmock gmock_main)
+  # Thrown and caught the way the game's code throws and catches.
+  target_compile_options(${gtest_target} PRIVATE -fwasm-exceptions)
+endforeach()
+
+set(TALKISLE_WEB_TEST_MODULES animation app camera character core data device input interview
+  physics platform services shell ui world)
+# Whole files that start a program of the machine (the desktop's executable, a script).
+set(TALKISLE_WEB_TEST_FILES_LEFT_OUT
+  ${CMAKE_SOURCE_DIR}/tests/app/autoplay_run_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/data/dialogue_source_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/data/tools_binary_test.cpp)
+# Single tests, with why: the browser build has no second process and no threads.
+set(TALKISLE_WEB_TESTS_LEFT_OUT
+  StoredSettingsTest.AFileThatCannotBeReadIsNeverReplaced      # forks
+  StoredSettingsTest.TwoRunsSavingTheSameFileBothLandWhole     # forks two writers
+  StoredSettingsTest.SurvivesWritersKilledAtRandomMoments      # forks writers and kills them
+  Cases/StoredSettingsUnreadTest.PlaysFromDefaultsSaysSoOnceAndLeavesItAlone/Fifo  # no FIFOs
+  AdServicesTest.PostedWorkRunsOnTheMainThreadInTheNextFrame   # posts from a thread of its own
+  MobileAdsTest.InitialisationCallsBackOnAnotherThreadAndTheExecutorRunsOnMain)
+list(JOIN TALKISLE_WEB_TESTS_LEFT_OUT ":" left_out)
+
+enable_testing()
+add_custom_target(web_unit_suites)
+foreach(module ${TALKISLE_WEB_TEST_MODULES})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${module}/*.cpp)
+  list(REMOVE_ITEM sources ${TALKISLE_WEB_TEST_FILES_LEFT_OUT})
+  if(NOT sources)
+    continue()
+  endif()
+  add_executable(web_test_${module} EXCLUDE_FROM_ALL ${sources})
+  target_link_libraries(web_test_${module} PRIVATE talkisle_app ${TALKISLE_GAME_LAYERS}
+    ${TALKISLE_GAME_DISPLAY} talkisle_web_link GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(web_test_${module} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(web_test_${module} PRIVATE
+    TALKISLE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TALKISLE_BINARY="")
+  # A quick link: the suites are run, not shipped.
+  target_link_options(web_test_${module} PRIVATE -O0 -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    -sENVIRONMENT=node "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web_test_pre.js")
+  set_target_properties(web_test_${module} PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(web_unit_suites web_test_${module})
+  add_test(NAME web_${module}
+    COMMAND /usr/bin/node --no-experimental-fetch ${CMAKE_BINARY_DIR}/tests/web_test_${module}.js
+      --gtest_filter=-${left_out}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web_${module} PROPERTIES
+    ENVIRONMENT "TALKISLE_DATA=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 600)
+endforeach()
