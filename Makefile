@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` runs every test.
 # Each installs what is missing (only the package groups it needs), configures and builds first.
-.PHONY: deps configure build run test test-sanitize bench fuzz clean format format-check web
+.PHONY: deps configure build run test test-sanitize bench fuzz clean format format-check web test-web-units
 
 JOBS ?= $(shell nproc)
 
@@ -47,6 +47,11 @@ web:
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 	@if [ -f web/package.sh ]; then bash web/package.sh build-web; fi
+
+# The unit suites that make sense in wasm, built with emscripten and run under node.
+test-web-units: web
+	@cmake --build --preset web --target web_unit_suites -j $(JOBS)
+	@ctest --test-dir build-web --output-on-failure
 
 clean:
 	rm -rf build build-debug build-release build-sanitize build-fuzz build-web

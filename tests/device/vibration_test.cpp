@@ -122,11 +122,11 @@ struct Rumble {
     uint32_t ms;
 };
 std::vector<Rumble> played;
-int opened = 0, open = 0;
+int opened = 0, openNow = 0;
 class FakeHaptic : public engine::HapticDevice {
   public:
-    FakeHaptic() { ++opened, ++open; }
-    ~FakeHaptic() override { --open; }
+    FakeHaptic() { ++opened, ++openNow; }
+    ~FakeHaptic() override { --openNow; }
     void Rumble(float strength, uint32_t ms) override {
         played.push_back({engine::Time::time(), strength, ms});
     }
@@ -140,7 +140,7 @@ class HapticVibrationTest : public VibrationTest {
     void SetUp() override {
         VibrationTest::SetUp();
         played.clear();
-        opened = open = 0;
+        opened = openNow = 0;
         Vibration::SetHapticOpener(OpenFake);
     }
     void TearDown() override {
@@ -172,13 +172,13 @@ TEST_F(HapticVibrationTest, TheDeviceIsOpenedOnceAndPlaysEachVibrationPartWhenIt
 
 TEST_F(HapticVibrationTest, ResetAndSwitchingOffCloseTheDevice) {
     Vibration::Vibrate(10, 50);
-    EXPECT_EQ(open, 1);
+    EXPECT_EQ(openNow, 1);
     Vibration::Reset();
-    EXPECT_EQ(open, 0);
+    EXPECT_EQ(openNow, 0);
     Vibration::Vibrate(10, 50);  // looked for again after a reset
     EXPECT_EQ(opened, 2);
     Vibration::SetDeviceEnabled(false);
-    EXPECT_EQ(open, 0);
+    EXPECT_EQ(openNow, 0);
     Vibration::Vibrate(10, 50);
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(Vibration::HasDevice());

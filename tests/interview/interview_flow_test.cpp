@@ -245,10 +245,10 @@ TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {
             Advance(2.0);
             EXPECT_TRUE(WipeStarts().empty()) << "after person " << person;
         } else {
-            const double closing = RunUntil([this] { return !WipeStarts().empty(); });
+            const double closing = RunUntil([] { return !WipeStarts().empty(); });
             EXPECT_NEAR(closing - collected, 4 * 0.3 + kWipeDelay, kEps) << "after the count-up";
             // The wipe closes, the next level opens and the wipe opens again around the player.
-            ASSERT_GT(RunUntil([this] { return WipeStarts().size() == 2; }), 0.0);
+            ASSERT_GT(RunUntil([] { return WipeStarts().size() == 2; }), 0.0);
             EXPECT_EQ(UserManager::Inst()->Level(), 2);
             EXPECT_EQ(engine::StoredSettings::GetInt("usr_level", -1), 2);
             EXPECT_NE(game->Level(), level) << "a new level";
@@ -266,7 +266,7 @@ TEST_F(InterviewFlowTest, NoLikesShowTheCounterAndCheckTheLevelAtOnce) {
                   "You can do better!");
         const double collected = Tap(CollectButton());
         EXPECT_TRUE(likes->object().activeSelf());
-        const double closing = RunUntil([this] { return !WipeStarts().empty(); }, 1.0);
+        const double closing = RunUntil([] { return !WipeStarts().empty(); }, 1.0);
         if (person < people)
             EXPECT_LT(closing, 0.0) << "person " << person;
         else

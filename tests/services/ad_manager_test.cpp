@@ -69,8 +69,8 @@ TEST_F(AdManagerTest, StartsTheServiceThenShowsTheBannerAndLoadsAnInterstitial) 
     for (const auto& e : Trace::Captured())
         if (e["e"] == "ad" && e["event"] == "load") {
             ++requests;
-            EXPECT_EQ(e["keywords"], nlohmann::json({"Planets"}));
-            EXPECT_EQ(e["extras"], nlohmann::json({{"npa", "1"}}));
+            EXPECT_EQ(e["keywords"], nlohmann::ordered_json({"Planets"}));
+            EXPECT_EQ(e["extras"], nlohmann::ordered_json({{"npa", "1"}}));
         }
     EXPECT_EQ(requests, 2);
 }

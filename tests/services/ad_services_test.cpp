@@ -90,7 +90,11 @@ TEST_F(AdServicesTest, AThreadsHandOverRunsInTheFirstFrameAfterItStarted) {
         },
         mark("joined"));
     Frame();
+#ifdef __EMSCRIPTEN__
+    EXPECT_FALSE(onOtherThread);  // the browser build has no threads: the work ran on main
+#else
     EXPECT_TRUE(onOtherThread);
+#endif
     using R = std::vector<std::pair<std::string, int64_t>>;
     EXPECT_EQ(ran, (R{{"joined", 1}, {"handed over", 1}}));
 }

@@ -58,8 +58,8 @@ TEST_F(BannerViewTest, LoadsAfterTheDelayAndShowsAtTheBottom) {
     const auto* load = &Trace::Captured()[0];
     for (const auto& e : Trace::Captured())
         if (e["e"] == "ad" && e["event"] == "load") load = &e;
-    EXPECT_EQ((*load)["keywords"], nlohmann::json({"Planets"}));
-    EXPECT_EQ((*load)["extras"], nlohmann::json({{"npa", "1"}}));
+    EXPECT_EQ((*load)["keywords"], nlohmann::ordered_json({"Planets"}));
+    EXPECT_EQ((*load)["extras"], nlohmann::ordered_json({{"npa", "1"}}));
 }
 
 TEST_F(BannerViewTest, OfflineEveryLoadFailsOnALaterFrame) {

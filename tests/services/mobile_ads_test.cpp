@@ -40,7 +40,7 @@ TEST_F(MobileAdsTest, KeepsAndTracesTheRequestConfiguration) {
     const auto& e = Trace::Captured().back();
     EXPECT_EQ(e["event"], "configure");
     EXPECT_EQ(e["childDirected"], "unspecified");
-    EXPECT_EQ(e["testDevices"], nlohmann::json({"SIMULATOR", "A1", "B2"}));
+    EXPECT_EQ(e["testDevices"], nlohmann::ordered_json({"SIMULATOR", "A1", "B2"}));
 }
 
 TEST_F(MobileAdsTest, InitialisationCallsBackOnAnotherThreadAndTheExecutorRunsOnMain) {

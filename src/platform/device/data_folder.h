@@ -1,7 +1,8 @@
 // The folder where the game keeps what it writes for the player: settings and the analytics
 // log. $XDG_DATA_HOME/talkisle (an absolute path, as the XDG rules require), else
-// ~/.local/share/talkisle, else ./talkisle-data when neither variable is usable. In the
-// browser: /persist/talkisle, a folder kept in the browser's IndexedDB (see platform/web/).
+// ~/.local/share/talkisle, else ./talkisle-data when neither variable is usable. The browser
+// build, without $XDG_DATA_HOME, uses /persist/talkisle, a folder kept in the browser's
+// IndexedDB (see platform/web/).
 #pragma once
 
 #include <filesystem>
