@@ -301,6 +301,26 @@ TEST_F(CharacterTest, NeverWalksIntoTheSea) {
     EXPECT_LE(hero->transform.position().x, 5.0f);
 }
 
+TEST_F(CharacterTest, SlidesAlongAShoreThatRunsAcrossBothAxes) {
+    // The island turned 45 degrees: its shores run diagonally, so neither the x nor the z
+    // part of a move into them stays on land.
+    island->transform.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    Frame();
+    const float corner = 5.0f * std::sqrt(2.0f);  // the island's corner on +x
+    hero->transform.localPosition = {corner / 2 - 0.025f, 0, corner / 2 - 0.025f};  // by the shore
+    const glm::vec3 before = hero->transform.position();
+    // Straight into the sea (along the shore's normal): refused.
+    EXPECT_EQ(Physics::MoveCharacter(*hero, {0.3f, 0, 0.3f}), glm::vec3(0));
+    // Into the sea at an angle: moves along the shore, and stays on land.
+    const glm::vec3 applied = Physics::MoveCharacter(*hero, {0.4f, 0, 0.1f});
+    EXPECT_GT(glm::length(applied), 0.1f) << "runs along the shore, not in place";
+    EXPECT_NEAR(glm::dot(applied, glm::normalize(glm::vec3(1, 0, -1))), glm::length(applied), 0.05f)
+        << "along the shore";
+    float y;
+    EXPECT_TRUE(Physics::GroundBelow(hero->transform.position(), y)) << "still on the island";
+    EXPECT_GT(glm::distance(hero->transform.position(), before), 0.1f);
+}
+
 TEST_F(CharacterTest, FeetFollowTheGround) {
     SceneObject* hill = make("Hill", {3, 0, 0}, Physics::kWalkableLayer);
     box(hill, {2, 0.5f, 10});  // top at y = 0.25

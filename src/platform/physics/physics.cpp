@@ -277,7 +277,7 @@ glm::vec3 Physics::MoveCharacter(SceneObject& ch, const glm::vec3& offset) {
     const float startGroundY = groundY;
     glm::vec3 target = start + offset;
     if (grounded) {
-        // Stay on the ground: the whole move, else sliding along one axis, else nothing.
+        // Stay on the ground: the whole move, else sliding along one axis, else along the edge.
         const glm::vec3 tries[3] = {offset, {offset.x, 0.0f, 0.0f}, {0.0f, 0.0f, offset.z}};
         bool found = false;
         for (const glm::vec3& t : tries) {
@@ -286,6 +286,20 @@ glm::vec3 Physics::MoveCharacter(SceneObject& ch, const glm::vec3& offset) {
             if (GroundBelow(start + t, groundY, &ch)) {
                 target = start + t;
                 found = true;
+            }
+        }
+        // An edge that runs across both axes (a round island, a diagonal shore): slide along
+        // it, the move turned a little further each try and shortened to its part along it.
+        for (int step = 1; !found && step <= 4; ++step) {  // up to 60 degrees
+            const float angle = glm::radians(15.0f * static_cast<float>(step));
+            for (float side : {1.0f, -1.0f}) {
+                const glm::vec3 t =
+                    glm::angleAxis(angle * side, glm::vec3(0, 1, 0)) * offset * std::cos(angle);
+                if ((t.x != 0.0f || t.z != 0.0f) && GroundBelow(start + t, groundY, &ch)) {
+                    target = start + t;
+                    found = true;
+                    break;
+                }
             }
         }
         if (!found) {

@@ -56,9 +56,9 @@ class Physics {
     // Moves a character by a world offset the way root motion does, and returns the offset
     // applied. A character that stands on walkable ground (a solid collider of layer 8 within
     // reach below it) never leaves it: a move that would is cut to the part along x or z that
-    // stays on the ground, or refused; on the ground it keeps its feet on the surface. Its body
-    // (the first solid collider of the object, else a point) is then pushed sideways out of
-    // the solid colliders of other objects (ground excluded).
+    // stays on the ground, else to its part along the edge, or refused; on the ground it keeps its
+    // feet on the surface. Its body (the first solid collider of the object, else a point) is then
+    // pushed sideways out of the solid colliders of other objects (ground excluded).
     static glm::vec3 MoveCharacter(SceneObject& character, const glm::vec3& offset);
     // The height of walkable ground under `point` (searched from 1 above to 2 below it), if any.
     static bool GroundBelow(const glm::vec3& point, float& groundY,
