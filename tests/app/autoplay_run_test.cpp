@@ -3,6 +3,7 @@
 // seed makes a run repeat exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -78,7 +79,9 @@ struct PlayedRun {
     std::string trace;
 
     // A run that stalls (a person it never reaches) ends after two minutes, as a failure.
-    explicit PlayedRun(std::vector<std::string> words, BinaryRunEnv env = {.timeoutSeconds = 120}) {
+    explicit PlayedRun(std::vector<std::string> words, BinaryRunEnv env = {.timeoutSeconds = 120},
+                       const std::string& storedSettings = "") {
+        if (!storedSettings.empty()) dir.Write("prefs.json", storedSettings);
         words.insert(words.end(), {"--prefs", (dir.path() / "prefs.json").string(), "--trace",
                                    (dir.path() / "trace.jsonl").string(), "--analytics",
                                    (dir.path() / "analytics.jsonl").string()});
@@ -222,6 +225,29 @@ TEST(AutoplayRun, FindsEveryPersonOfTheIslandsWhateverCarsStandAbout) {
         EXPECT_EQ(played.levels.size(), 8u) << "seed " << seed << ":\n" << played.run.out;
         EXPECT_EQ(played.settings.value("usr_level", 0), 9) << "seed " << seed;
     }
+}
+
+TEST(AutoplayRun, WithStickSteeringTheBotDragsTheStickThroughTheSevenIslands) {
+    // In stick steering a tap on the ground walks nobody: only the thumb on the stick does.
+    PlayedRun played({"--headless", "--autoplay", "--levels", "7", "--seed", "5"},
+                     {.timeoutSeconds = 240}, R"({"usr_useStick": "True"})");
+    ASSERT_EQ(played.run.status, 0) << played.run.err;
+    ASSERT_EQ(played.levels.size(), 7u) << played.run.out;
+    ExpectWellFormed(played.levels);
+    EXPECT_EQ(played.settings.value("usr_level", 0), 8);
+    EXPECT_EQ(played.settings.value("usr_useStick", ""), "True");
+    // The thumb stays down for whole runs, many frames from press to release.
+    std::istringstream in(played.trace);
+    std::string line;
+    int pressFrame = -1, longest = 0;
+    while (std::getline(in, line)) {
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("e", "") != "touch") continue;
+        if (event.value("phase", "") == "press") pressFrame = event["f"].get<int>();
+        if (event.value("phase", "") == "release")
+            longest = std::max(longest, event["f"].get<int>() - pressFrame);
+    }
+    EXPECT_GT(longest, 30) << "held, not tapped";
 }
 
 TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {

@@ -10,7 +10,9 @@
 #include "app/autoplay/game_view.h"
 #include "app/autoplay/line_choice.h"
 #include "app/autoplay/screen_points.h"
+#include "app/autoplay/thumb.h"
 #include "app/autoplay/walk_planner.h"
+#include "core/user_manager.h"
 #include "data/csv_manager.h"
 #include "game/game_manager.h"
 #include "game/interview_result.h"
@@ -19,10 +21,12 @@
 #include "game/select_talk.h"
 #include "platform/camera/camera.h"
 #include "platform/device/screen.h"
+#include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 
 namespace talkisle::app {
 
@@ -65,6 +69,8 @@ Autoplay::~Autoplay() {
 void Autoplay::Reset() {
     transcript_.Reset();
     finger_ = Tapper();
+    thumb_ = Thumb();
+    sidestepUntil_ = 0.0;
     pickerTapped_.reset();
     resultTapped_.reset();
     linesSaid_ = 0;
@@ -78,14 +84,69 @@ void Autoplay::Run(engine::Phase) {
     if (finger_.Update()) return;  // this frame lifts the finger of the last tap
     GameManager* game = RunningGame();
     if (!game) return;  // still booting
+    const bool stick = UserManager::IsValid() && UserManager::Inst()->UseJoystick();
+    // One finger at a time: the thumb leaves the stick before anything is tapped.
+    const bool walking = game->Pc && game->Pc->state() != Player::eState::Interview &&
+                         game->state() != GameManager::eState::FinishInterview && !WipeRunning() &&
+                         !SelectTalk::Inst() && !InterviewResult::Inst();
+    if (!walking && thumb_.Lift()) return;
     if (TapCollect()) return;
     if (TapPicker(*game)) return;
     // An interview runs from the contact until the collect: turns, answers, the result.
     if (game->Pc && game->Pc->state() == Player::eState::Interview) return;
     if (game->state() == GameManager::eState::FinishInterview) return;
     if (WipeRunning()) return;
+    if (stick) {
+        // The first drag of the stick also closes the guide.
+        if (!SteerTowardsPerson(*game)) thumb_.Lift();
+        return;
+    }
+    thumb_.Lift();  // the steering changed to touch while the thumb was down
     if (TapGuide()) return;
     TapTowardsPerson(*game);
+}
+
+bool Autoplay::SteerTowardsPerson(GameManager& game) {
+    Player* player = game.Pc.get();
+    engine::OnScreenJoystick* stick = game.joystick();
+    if (!player || !stick || !stick->background) return false;
+    const std::vector<Npc*> people = PeopleToMeet(game);
+    if (people.empty()) {
+        walkTarget_.reset();
+        return false;
+    }
+    const glm::vec3 at = player->object().transform.position();
+    Npc* target = walkTarget_.get();
+    if (!target || std::find(people.begin(), people.end(), target) == people.end())
+        target = Nearest(people, at);
+    walkTarget_ = engine::Ref<Npc>(target);
+    const glm::vec3 goal = target->object().transform.position();
+    const glm::vec3 next =
+        NextWaypoint(at, goal, Player::kGroundMask, kPersonReach, player->object()).value_or(goal);
+    glm::vec3 way = next - at;
+    way.y = 0.0f;
+    if (glm::length(way) < 1e-4f) return false;
+    way = glm::normalize(way);
+
+    // Held against something for a while: a few steps to one side, then on again.
+    const double now = engine::Time::time();
+    if (glm::distance(at, stillAt_) > kStillDistance) {
+        stillAt_ = at;
+        stillSince_ = now;
+    } else if (thumb_.down() && now - stillSince_ >= kStillSeconds && now >= sidestepUntil_) {
+        sidestepUntil_ = now + kSidestepSeconds;
+        sidestepSign_ = -sidestepSign_;
+        stillSince_ = now;
+    }
+    if (now < sidestepUntil_) way = glm::vec3(-way.z, 0.0f, way.x) * sidestepSign_;
+
+    // The stick steers in world axes: right is +x, up is +z. The thumb presses in the
+    // middle of the stick's area and drags most of the way to the ring.
+    const glm::vec2 press =
+        stick->object().GetComponent<engine::RectTransform>()->screenRect().center();
+    const float ring = stick->background->screenRect().width * 0.5f;
+    thumb_.Steer(press, press + glm::vec2(way.x, way.z) * ring * kStickReach);
+    return true;
 }
 
 bool Autoplay::TapCollect() {

@@ -1,9 +1,10 @@
 // The autoplay bot (--autoplay[=smart|random]): plays the game as a person would, only by
 // tapping the touch screen. It taps the ground at the nearest person not yet met (the player
-// runs there), taps one of the two offered lines (smart: the one the person likes more;
-// random: either), taps the final question once the person's liking is above 4 or after six
-// lines, taps collect on the result, closes the guide with a tap and waits through the wipe.
-// It writes the transcript of the run as it goes.
+// runs there; when the stored steering is the stick, it drags the on-screen stick that way
+// instead, stepping aside when held up), taps one of the two offered lines (smart: the one the
+// person likes more; random: either), taps the final question once the person's liking is above 4
+// or after six lines, taps collect on the result, closes the guide with a tap and waits through the
+// wipe. It writes the transcript of the run as it goes.
 //
 // It is a frame system of the input phase that runs ahead of the pointer devices, so its
 // presses and releases take effect in the same frame, through the same touch input, physics
@@ -17,6 +18,7 @@
 #include <ostream>
 
 #include "app/autoplay/tapper.h"
+#include "app/autoplay/thumb.h"
 #include "app/autoplay/transcript.h"
 #include "app/options.h"
 #include "platform/scene/ref.h"
@@ -50,6 +52,10 @@ class Autoplay : public engine::FrameSystem {
     // Standing this close to a person without meeting them, the player steps this far away.
     static constexpr float kNearDistance = 1.2f;
     static constexpr float kStepAwayDistance = 2.5f;
+    // Stick steering: how far towards the ring the thumb drags, and how long a step aside
+    // lasts when the player is held up.
+    static constexpr float kStickReach = 0.8f;
+    static constexpr double kSidestepSeconds = 0.6;
 
     // Registers with the frame loop; the transcript goes to `out`.
     Autoplay(AutoplayMode mode, std::ostream& out);
@@ -67,6 +73,8 @@ class Autoplay : public engine::FrameSystem {
     // Taps the ground towards the person to meet when the player needs to go there (a new
     // person, or standing still without contact).
     bool TapTowardsPerson(GameManager& game);
+    // Drags the stick towards the person to meet; false when there is nowhere to go.
+    bool SteerTowardsPerson(GameManager& game);
     // A tap point that sends the player standing at `at` away from `from`.
     std::optional<glm::vec2> StepAwayPoint(const engine::Camera& camera, glm::vec3 at,
                                            glm::vec3 from, glm::vec2 anchor);
@@ -74,6 +82,9 @@ class Autoplay : public engine::FrameSystem {
     AutoplayMode mode_;
     Transcript transcript_;
     Tapper finger_;
+    Thumb thumb_;
+    double sidestepUntil_ = 0.0;
+    float sidestepSign_ = 1.0f;
     engine::Ref<SelectTalk> pickerTapped_;
     engine::Ref<InterviewResult> resultTapped_;
     int linesSaid_ = 0;
