@@ -124,6 +124,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         app.add_subcommand("dump-csv", "Print each row of FILE as the game's reader delivers it");
     std::string dumpFile;
     dump->add_option("FILE", dumpFile, "CSV file")->required();
+    auto* balance = app.add_subcommand(
+        "balance",
+        "Play N interviews per kind of player (smart, random, naive) over the tables "
+        "under DIR/Data and print how they fare");
+    std::string balanceDir;
+    balance->add_option("DIR", balanceDir, "Asset root (default: the shipped assets)");
+    balance->add_option("--interviews", o.balanceInterviews,
+                        "Interviews per player (default 2000)");
+    balance->add_option("--seed", seedText, "Seed of the interviews (default 1)");
+    balance->add_option("--csv", o.balanceCsv, "Also write one row per interview to FILE");
     app.require_subcommand(0, 1);
 
     auto fail = [&](const std::string& m) -> std::optional<Options> {
@@ -163,6 +173,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
     if (dump->parsed()) {
         o.tool = "dump-csv";
         o.toolArg = dumpFile;
+    }
+    if (balance->parsed()) {
+        o.tool = "balance";
+        o.toolArg = balanceDir;
+        if (o.balanceInterviews < 1) return fail("--interviews takes a number of at least 1");
     }
     o.headlessChosen = o.headless;
     if (app.count("--autoplay")) {

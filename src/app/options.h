@@ -10,9 +10,12 @@ namespace talkisle::app {
 enum class AutoplayMode { Off, Smart, Random };
 
 struct Options {
-    // Tools: "", "check-data" or "dump-csv", with their one argument.
+    // Tools: "", "check-data", "dump-csv" or "balance", with their one argument.
     std::string tool;
     std::string toolArg;
+    // balance: interviews per player, the seed (the run's --seed, else 1), the CSV file.
+    int balanceInterviews = 2000;
+    std::string balanceCsv;
 
     bool headless = false;
     bool headlessChosen = false;  // --headless given (otherwise picked from the display)

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/stop_signal.h"
+#include "app/tools/balance/balance.h"
 #include "app/tools/check_data.h"
 #include "app/tools/dump_csv.h"
 #include "app/window_run.h"
@@ -45,6 +48,16 @@ bool DisplayAvailable() {
 #endif
 }
 
+int RunBalance(const Options& options) {
+    BalanceOptions b;
+    b.dir = options.toolArg;
+    b.interviews = options.balanceInterviews;
+    b.seed = options.seed.value_or(1);
+    b.csv = options.balanceCsv;
+    b.progress = isatty(STDERR_FILENO) != 0;  // a progress bar on a terminal only
+    return Balance(b, std::cout, std::cerr);
+}
+
 // Without a display (a server, CI) the game shows itself playing three levels.
 void ChooseServerDefaults(Options& o) {
     o.headless = true;
@@ -69,6 +82,7 @@ int Main(int argc, char** argv) {
     if (!ApplyOptions(options, argc > 0 ? argv[0] : nullptr, error)) return StartFailed(2, error);
     if (options.tool == "check-data") return CheckData(options.toolArg, std::cout, std::cerr);
     if (options.tool == "dump-csv") return DumpCsv(options.toolArg, std::cout, std::cerr);
+    if (options.tool == "balance") return RunBalance(options);
 
     if (!options.headlessChosen && options.screenshot.empty() && !DisplayAvailable())
         ChooseServerDefaults(options);

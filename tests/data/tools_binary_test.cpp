@@ -105,3 +105,46 @@ TEST(ToolsBinary, DumpCsvRefusesBadInputWithExit2AndOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(ToolsBinary, BalanceWritesOneCsvRowPerInterviewTheSameForTheSameSeed) {
+    TempDir dir;
+    const std::string csv = (dir.path() / "rows.csv").string();
+    const ToolRun r = Talkisle({"balance", "--interviews", "40", "--seed", "3", "--csv", csv});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("named a job"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress bar off a terminal";
+    const std::vector<std::string> rows = Lines(SlurpFile(csv));
+    ASSERT_EQ(rows.size(), 1u + 3 * 40);
+    EXPECT_EQ(rows[0],
+              "player,interview,seed,first_liking,liking,named_job,stars,turns,pickers,"
+              "nice_and_rude,said,heard");
+    EXPECT_EQ(rows[1].rfind("smart,0,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows.back().rfind("naive,39,", 0), 0u) << rows.back();
+
+    const std::string again = (dir.path() / "again.csv").string();
+    ASSERT_EQ(Talkisle({"balance", "--interviews", "40", "--seed", "3", "--csv", again}).status, 0);
+    EXPECT_EQ(SlurpFile(again), SlurpFile(csv));
+}
+
+TEST(ToolsBinary, BalanceRefusesBadArgumentsWithExit2AndOneLine) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"balance", "--interviews", "0"},
+          std::vector<std::string>{"balance", "/no/such/folder"},
+          std::vector<std::string>{"balance", "--csv", "/no/such/folder/rows.csv"}}) {
+        const ToolRun r = Talkisle(words);
+        EXPECT_EQ(r.status, 2) << words.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+    }
+}
+
+}  // namespace

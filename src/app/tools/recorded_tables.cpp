@@ -4,11 +4,10 @@
 
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
+#include "app/tools/scoped_asset_root.h"
 #include "core/g_csv_manager.h"
 #include "core/g_value_parse.h"
-#include "platform/assets/asset_root.h"
 
 namespace talkisle::app {
 
@@ -21,24 +20,6 @@ const std::array<TableColumns, kTableCount> kTableColumns = {{
     {"Data/interview - dJob", {"index"}, {"talk"}, {}},
     {"Data/interview - dGreeding", {"index", "greeding"}, {}, {"greeding"}},
 }};
-
-namespace {
-
-// Restores the asset root when the load ends.
-class ScopedAssetRoot {
-  public:
-    explicit ScopedAssetRoot(fs::path root) : saved_(engine::AssetRoot::Get()) {
-        engine::AssetRoot::Set(std::move(root));
-    }
-    ~ScopedAssetRoot() { engine::AssetRoot::Set(saved_); }
-    ScopedAssetRoot(const ScopedAssetRoot&) = delete;
-    ScopedAssetRoot& operator=(const ScopedAssetRoot&) = delete;
-
-  private:
-    fs::path saved_;
-};
-
-}  // namespace
 
 std::vector<std::string> RecordedTable::RawLines() const {
     std::ifstream in(path, std::ios::binary);
@@ -96,19 +77,21 @@ Place Place::Cell(const RecordedTables& tables, Table t, size_t row, std::string
     return {t, static_cast<int>(row), tables[t].rows[row].line, std::string(column)};
 }
 
+std::string Findings::Line(const Finding& f) const {
+    std::string where;
+    if (f.place.row >= 0)
+        where = fmt::format("row {} (line {}), column \"{}\": ", f.place.row, f.place.line,
+                            f.place.column);
+    else if (f.place.line > 0)
+        where = fmt::format("line {}, column \"{}\": ", f.place.line, f.place.column);
+    return fmt::format("{}: {}: {}{}", f.error ? "error" : "warning", tables_[f.place.table].name,
+                       where, f.what);
+}
+
 void Findings::Add(bool error, Place place, std::string what) {
     (error ? errors_ : warnings_)++;
-    if (out_) {
-        std::string where;
-        if (place.row >= 0)
-            where = fmt::format("row {} (line {}), column \"{}\": ", place.row, place.line,
-                                place.column);
-        else if (place.line > 0)
-            where = fmt::format("line {}, column \"{}\": ", place.line, place.column);
-        *out_ << (error ? "error: " : "warning: ") << tables_[place.table].name << ": " << where
-              << what << '\n';
-    }
     all_.push_back({error, std::move(place), std::move(what)});
+    if (out_) *out_ << Line(all_.back()) << '\n';
 }
 
 }  // namespace talkisle::app

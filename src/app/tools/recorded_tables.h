@@ -109,6 +109,9 @@ class Findings {
     void Error(Place place, std::string what) { Add(true, std::move(place), std::move(what)); }
     void Warning(Place place, std::string what) { Add(false, std::move(place), std::move(what)); }
 
+    // The finding as one line, as it is printed.
+    std::string Line(const Finding& finding) const;
+
     int errors() const { return errors_; }
     int warnings() const { return warnings_; }
     const std::vector<Finding>& all() const { return all_; }

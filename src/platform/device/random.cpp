@@ -10,8 +10,10 @@ struct RandomState {
     std::function<float()> valueOverride;
     std::function<int(int, int)> rangeOverride;
 };
+// One generator per thread: the game draws on its main thread only, and a tool that plays
+// interviews on several threads seeds each thread's own.
 RandomState& state() {
-    static RandomState s;
+    thread_local RandomState s;
     return s;
 }
 }  // namespace

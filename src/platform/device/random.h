@@ -1,4 +1,5 @@
-// The one seedable source of random numbers for the whole run (`--seed N`).
+// The one seedable source of random numbers for the whole run (`--seed N`). Each thread has
+// its own generator and overrides; the game uses the main thread's.
 #pragma once
 
 #include <cstdint>
