@@ -13,7 +13,7 @@ set -euo pipefail
 declare -A PACKAGE_GROUPS=(
   [build]="build-essential cmake ninja-build pkg-config git ccache"
   [game]="libsdl2-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libglm-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev fonts-dejavu-core"
-  [tests]="libgtest-dev libgmock-dev xvfb xauth python3"
+  [tests]="libgtest-dev libgmock-dev xvfb xauth python3 sox"
   [sanitizers]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev valgrind hyperfine"
   [fuzz]="clang libclang-rt-14-dev"

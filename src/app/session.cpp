@@ -2,6 +2,7 @@
 
 #include "platform/assets/asset_root.h"
 #include "platform/assets/template_store.h"
+#include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
@@ -14,6 +15,8 @@ constexpr const char* kBootScene = "Boot";
 }
 
 bool StartGame(std::string& error) {
+    // Sounds are rendered now, before the first frame, not at the first sound.
+    engine::Audio::Start();
     engine::Scene& scene = engine::SceneManager::ReplaceWith(kBootScene);
     if (!engine::TemplateStore::LoadScene(kBootScene, scene)) {
         error = "talkisle: cannot load the boot scene from " +
@@ -24,6 +27,7 @@ bool StartGame(std::string& error) {
 }
 
 void EndGame() {
+    engine::Audio::CloseDevice();
     engine::StoredSettings::Flush();
     engine::Trace::Close();
     engine::Log::Flush();

@@ -20,6 +20,8 @@ constexpr const char* kLevel = "usr_level";
 constexpr const char* kHaptic = "usr_haptic";
 constexpr const char* kUseStick = "usr_useStick";
 constexpr const char* kRemoveAds = "usr_removeAds";
+constexpr const char* kSound = "usr_sound";
+constexpr const char* kMusic = "usr_music";
 
 UserManager::JoystickOwner& joystickOwner() {
     static UserManager::JoystickOwner owner;
@@ -101,6 +103,18 @@ void UserManager::RemoveAds(bool value) {
     isChanged = true;
 }
 
+void UserManager::UseSound(bool value) {
+    if (value == _useSound) return;
+    _useSound = value;
+    isChanged = true;
+}
+
+void UserManager::UseMusic(bool value) {
+    if (value == _useMusic) return;
+    _useMusic = value;
+    isChanged = true;
+}
+
 void UserManager::OnLoad() {
     const int32_t likes = engine::StoredSettings::GetInt(kLikes, TQConfig::Init_Likes);
     if (likes < -kMaxLikes || likes > kMaxLikes)
@@ -126,6 +140,8 @@ void UserManager::OnLoad() {
     AvailableHaptic(ReadFlag(kHaptic, "True", TQConfig::INIT_HAPTIC));
     UseJoystick(ReadFlag(kUseStick, "False", TQConfig::Init_UseJoystick));
     RemoveAds(ReadFlag(kRemoveAds, "false", false));
+    UseSound(ReadFlag(kSound, "True", true));
+    UseMusic(ReadFlag(kMusic, "True", true));
 
     isChanged = false;
     isLoaded = true;
@@ -138,6 +154,8 @@ void UserManager::OnSave() {
     engine::StoredSettings::SetString(kHaptic, FlagText(_isHaptic));
     engine::StoredSettings::SetString(kUseStick, FlagText(_useJoystick));
     engine::StoredSettings::SetString(kRemoveAds, FlagText(_removeAds));
+    engine::StoredSettings::SetString(kSound, FlagText(_useSound));
+    engine::StoredSettings::SetString(kMusic, FlagText(_useMusic));
     isChanged = false;
     // A write that did not reach storage (logged by the settings) stays a change, so the next
     // save tries again instead of finding nothing to do.

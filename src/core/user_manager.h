@@ -1,6 +1,6 @@
-// The player's profile: total likes, the level the player is on, and three settings (vibration
-// allowed, joystick or touch steering, ads removed). Loaded once per run from the stored
-// settings, tracked for changes, and written back in one go by OnSave.
+// The player's profile: total likes, the level the player is on, and five settings (vibration
+// allowed, joystick or touch steering, ads removed, sound effects on, music on). Loaded once per
+// run from the stored settings, tracked for changes, and written back in one go by OnSave.
 //
 //   UserManager* user = UserManager::Inst();
 //   if (!user->isLoaded) user->OnLoad();
@@ -47,11 +47,15 @@ class UserManager : public GSingletonMono<UserManager> {
     void UseJoystick(bool value);
     bool RemoveAds() const { return _removeAds; }
     void RemoveAds(bool value);
+    bool UseSound() const { return _useSound; }
+    void UseSound(bool value);
+    bool UseMusic() const { return _useMusic; }
+    void UseMusic(bool value);
 
-    // Reads the five stored keys (missing ones give the first-launch defaults). A freshly
+    // Reads the seven stored keys (missing ones give the first-launch defaults). A freshly
     // loaded profile counts as unchanged.
     void OnLoad();
-    // Writes the five keys and flushes them to storage, when something changed.
+    // Writes the seven keys and flushes them to storage, when something changed.
     void OnSave();
     // Deletes every stored setting of the game; the profile in memory stays as it is.
     void DeleteAll();
@@ -62,4 +66,6 @@ class UserManager : public GSingletonMono<UserManager> {
     bool _isHaptic = false;
     bool _useJoystick = false;
     bool _removeAds = false;
+    bool _useSound = true;
+    bool _useMusic = true;
 };

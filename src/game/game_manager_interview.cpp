@@ -23,6 +23,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
+#include "shell/game_sounds.h"
 
 namespace {
 constexpr const char* kRefusal = "@(*$&@!(*$!*&!";
@@ -82,7 +83,9 @@ engine::Sequence GameManager::OnDisplayAnswer(float fLike) {
     if (!contactNpc) co_return;
     contactNpc->likeable(contactNpc->likeable() + fLike);
     if (NpcLike* meter = NpcLike::Inst()) meter->OnAnimation(fLike > 0);
+    if (fLike != 0.0f) GameSounds::Effect(fLike > 0 ? "meter_up" : "meter_down");
     _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, false));
+    GameSounds::Effect("answer");
     contactNpc->OnTalk(fLike >= 0);
     co_await engine::Wait(kAnswerDelay);
     if (!contactNpc) co_return;
@@ -115,6 +118,7 @@ engine::Sequence GameManager::OnDisplay_FinalAnswer(bool positive) {
         _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, true));
     else
         _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, std::string(kRefusal)));
+    GameSounds::Effect(positive ? "job" : "refusal");
     contactNpc->OnTalk(positive);
     co_await engine::Wait(kResultDelay);
     if (!contactNpc) co_return;
@@ -181,6 +185,7 @@ void GameManager::ClearConversation() {
 }
 
 void GameManager::ActiveInterviewCam(bool act) {
+    GameSounds::Interview(act);
     engine::OrbitCamera* cam = interviewCam();
     if (cam) cam->setEnabled(act);
     if (_camBrain)

@@ -6,6 +6,7 @@
 #include "game/ui_manager.h"
 #include "platform/assets/component_registry.h"
 #include "services/ad_manager.h"
+#include "shell/game_sounds.h"
 #include "world/input_manager.h"
 
 TALKISLE_COMPONENT(InGameInit);
@@ -13,6 +14,7 @@ TALKISLE_COMPONENT(InGameInit);
 void InGameInit::StepCreate() {
     UserManager* profile = UserManager::Inst();
     if (!profile->isLoaded) profile->OnLoad();
+    GameSounds::ApplyMusicSetting();
     // Each manager's enable step may read what the one before it found.
     UiManager::Inst()->setEnabled(true);
     InputManager::Inst()->setEnabled(true);

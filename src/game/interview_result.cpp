@@ -17,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "shell/game_sounds.h"
 #include "shell/haptics.h"
 
 TALKISLE_COMPONENT(InterviewResult);
@@ -77,6 +78,7 @@ engine::Sequence InterviewResult::OnSetStars() {
         if (static_cast<int>(i) < _interviewRate) {
             if (auto* ani = star->object().GetComponent<engine::Animator>()) ani->Play("Act");
             Haptics::Inst()->Impact(1);
+            GameSounds::Effect("star");
         } else {
             star->color = kUnlitStar;
         }
@@ -97,6 +99,7 @@ engine::Sequence InterviewResult::OnSetStars() {
 }
 
 void InterviewResult::OnGetHeart() {
+    GameSounds::Effect("collect");
     GameManager::Inst()->OnResetTalking(_interviewRate);
     UserManager* user = UserManager::Inst();
     user->AddLikes(_interviewRate);

@@ -8,6 +8,7 @@
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/ui/label.h"
+#include "shell/game_sounds.h"
 #include "shell/haptics.h"
 
 TALKISLE_COMPONENT(MyLikes);
@@ -38,6 +39,7 @@ void MyLikes::UpdateMyLikes(bool update) {
         ++_curLikes;
         if (_ani) _ani->SetTrigger("updateLikes");
         Haptics::Inst()->Impact(1);
+        GameSounds::Effect("like");
     }
     if (_text) _text->setText(fmt::format("{}", _curLikes));
 }

@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/math.h"
 #include "platform/scene/scene_object.h"
+#include "shell/game_sounds.h"
 #include "world/reaction.h"
 #include "world/template_copy.h"
 #include "world/turning.h"
@@ -76,8 +77,10 @@ void Npc::OnEnd_Interview() {
 
 void Npc::OnLeave() {
     object().SetActive(false);
-    if (vehicle)
+    if (vehicle) {
         vehicle->OnMove();
-    else
+        GameSounds::Effect("car");
+    } else {
         engine::Log::Warning(fmt::format("\"{}\" leaves without a car", object().name));
+    }
 }

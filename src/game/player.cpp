@@ -14,6 +14,7 @@
 #include "platform/scene/math.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
+#include "shell/game_sounds.h"
 #include "shell/haptics.h"
 #include "world/input_manager.h"
 #include "world/reaction.h"
@@ -75,6 +76,7 @@ void Player::Move(glm::vec2 screenPosition, float /*time*/) {
     const engine::RaycastHit hit = engine::Physics::Raycast(
         cam->ScreenPointToRay(screenPosition), engine::Physics::kUnlimited, kGroundMask);
     if (!hit || !hit.collider) return;
+    GameSounds::Effect("tap");
     state(eState::Move);
     StopSequence(_moveToTarget);
     _moveToTarget = StartSequence(OnMove_toTouchPoint(hit.point));

@@ -14,6 +14,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/game_sounds.h"
 
 void ScreenTransition::StepFirstFrame() {
     _screen_h = static_cast<float>(engine::Screen::height());
@@ -38,6 +39,7 @@ engine::Sequence ScreenTransition::OnAction(bool isStart) {
 
     co_await engine::Wait{0.5f};
     GetCharacterPosition();
+    GameSounds::Effect("wipe");
 
     // One unit per second whatever the frame rate; the first step is in this frame.
     if (isStart) {

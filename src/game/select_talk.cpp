@@ -16,6 +16,7 @@
 #include "platform/device/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "shell/game_sounds.h"
 #include "shell/haptics.h"
 
 TALKISLE_COMPONENT(SelectTalk);
@@ -104,11 +105,13 @@ std::vector<int> SelectTalk::ChooseSet(int numRequired) {
 
 void SelectTalk::OnSelectTalk(int talkID) {
     Haptics::Inst()->Impact(0);
+    GameSounds::Effect("pick");
     GameManager::Inst()->OnCreateTalking(static_cast<int>(Talking::eTalker::Pc), talkID);
     OnClose();
 }
 
 void SelectTalk::OnFinalQuestion() {
+    GameSounds::Effect("final_question");
     GameManager::Inst()->OnCreateTalking(static_cast<int>(Talking::eTalker::Pc),
                                          std::string(TQConfig::FinalQ));
     OnClose();

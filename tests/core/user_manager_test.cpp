@@ -73,6 +73,8 @@ TEST_F(UserManagerTest, FirstLaunchGivesTheDefaultsAndASaveWritesNothing) {
     EXPECT_TRUE(user->AvailableHaptic());
     EXPECT_FALSE(user->UseJoystick());
     EXPECT_FALSE(user->RemoveAds());
+    EXPECT_TRUE(user->UseSound());
+    EXPECT_TRUE(user->UseMusic());
     EXPECT_FALSE(user->isChanged);
     EXPECT_TRUE(user->isLoaded);
     EXPECT_EQ(created, 0);
@@ -97,7 +99,9 @@ TEST_F(UserManagerTest, ASavedLevelReachesStorageWithEveryKey) {
                                       {"usr_level", 2},
                                       {"usr_haptic", "True"},
                                       {"usr_useStick", "False"},
-                                      {"usr_removeAds", "False"}}));
+                                      {"usr_removeAds", "False"},
+                                      {"usr_sound", "True"},
+                                      {"usr_music", "True"}}));
     user->OnSave();  // nothing changed since
     EXPECT_EQ(FlushEvents(), 1);
 }
@@ -109,11 +113,14 @@ TEST_F(UserManagerTest, EverySetterButSteeringCountsOnlyRealChanges) {
     user->Level(1);
     user->AvailableHaptic(true);
     user->RemoveAds(false);
+    user->UseSound(true);
+    user->UseMusic(true);
     EXPECT_FALSE(user->isChanged);
     for (auto change :
          {+[](UserManager* u) { u->MyLikes(3); }, +[](UserManager* u) { u->Level(4); },
           +[](UserManager* u) { u->AvailableHaptic(false); },
-          +[](UserManager* u) { u->RemoveAds(true); },
+          +[](UserManager* u) { u->RemoveAds(true); }, +[](UserManager* u) { u->UseSound(false); },
+          +[](UserManager* u) { u->UseMusic(false); },
           +[](UserManager* u) { u->UseJoystick(false); }}) {
         user->isChanged = false;
         change(user);
@@ -123,7 +130,7 @@ TEST_F(UserManagerTest, EverySetterButSteeringCountsOnlyRealChanges) {
 
 struct FlagCase {
     const char* stored;
-    bool haptic;  // as read for usr_haptic (default True)
+    bool haptic;  // as read for usr_haptic, usr_sound and usr_music (default True)
     bool ads;     // as read for usr_removeAds (default false)
     bool logged;
 };
@@ -131,16 +138,24 @@ struct FlagCase {
 class StoredFlags : public UserManagerTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(StoredFlags, ReadIgnoringCaseAndBlanks) {
-    Stored({{"usr_haptic", GetParam().stored}, {"usr_removeAds", GetParam().stored}});
+    const std::string stored = GetParam().stored;
+    Stored({{"usr_haptic", stored},
+            {"usr_removeAds", stored},
+            {"usr_sound", stored},
+            {"usr_music", stored}});
     UserManager* user = UserManager::Inst();
     user->OnLoad();
     EXPECT_EQ(user->AvailableHaptic(), GetParam().haptic);
     EXPECT_EQ(user->RemoveAds(), GetParam().ads);
-    EXPECT_EQ(engine::Log::Recent().size(), GetParam().logged ? 2u : 0u);
+    EXPECT_EQ(user->UseSound(), GetParam().haptic);
+    EXPECT_EQ(user->UseMusic(), GetParam().haptic);
+    const auto& log = engine::Log::Recent();
+    ASSERT_EQ(log.size(), GetParam().logged ? 4u : 0u);
     if (GetParam().logged) {
-        EXPECT_EQ(engine::Log::Recent().back(), "stored setting usr_removeAds: \"" +
-                                                    std::string(GetParam().stored) +
-                                                    "\" is neither True nor False; using False");
+        EXPECT_EQ(log[1], "stored setting usr_removeAds: \"" + stored +
+                              "\" is neither True nor False; using False");
+        EXPECT_EQ(log[3], "stored setting usr_music: \"" + stored +
+                              "\" is neither True nor False; using True");
     }
 }
 

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "core/tq_config.h"
 #include "interview_fixture.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/stored_settings.h"
 #include "platform/ui/image.h"
+#include "shell/game_sounds.h"
 
 namespace {
 
@@ -231,6 +234,56 @@ TEST_F(InterviewFlowTest, LikesAreCountedOnePerStepAndSavedAtTheClick) {
     }
     Advance(1.0);
     EXPECT_EQ(shown(), "15");
+}
+
+// The sounds of the trace, in order, as one line.
+std::string SoundsHeard() {
+    std::string out;
+    for (const auto& e : engine::Trace::Captured())
+        if (e["e"] == "sound") out += e["name"].get<std::string>() + " ";
+    return out;
+}
+
+TEST_F(InterviewFlowTest, EachMomentOfAnInterviewHasItsSound) {
+    for (const float liking : {10.0f, 2.0f}) {
+        SCOPED_TRACE(liking);
+        engine::Trace::ClearCaptured();
+        StartInterview(4);
+        FinishWithLiking(liking);
+        Tap(CollectButton());
+        Advance(2.0);
+        const int stars = InterviewResult::LikesFor(game->interviewResult);
+        // Each pick, the meter moving when the line had a like value, the answer; the final
+        // question and its reply; the lit stars; collecting, the car, each like counted.
+        const std::string expected =
+            std::string("(pick (meter_up |meter_down )?answer )+final_question ") +
+            (liking > 4 ? "job " : "refusal ") + "(star ){" + std::to_string(stars) +
+            "}collect car (like ){" + std::to_string(stars) + "}";
+        EXPECT_TRUE(std::regex_match(SoundsHeard(), std::regex(expected))) << SoundsHeard();
+        npc = NextPerson();
+    }
+}
+
+TEST_F(InterviewFlowTest, WithSoundOffNoEffectIsPlayedOrTracedButTheMusicIs) {
+    UserManager::Inst()->UseSound(false);
+    StartInterview(4);
+    FinishWithLiking(10);
+    Tap(CollectButton());
+    Advance(2.0);
+    EXPECT_EQ(SoundsHeard(), "island ");  // the in-game start's, a setting of its own
+}
+
+TEST_F(InterviewFlowTest, TheMusicFollowsItsSettingAndStartsOnce) {
+    UserManager* user = UserManager::Inst();
+    GameSounds::ApplyMusicSetting();  // the in-game start already did
+    EXPECT_EQ(SoundsHeard(), "island ");
+    user->UseMusic(false);
+    GameSounds::ApplyMusicSetting();
+    EXPECT_EQ(engine::Audio::Music(), "");
+    user->UseMusic(true);
+    GameSounds::ApplyMusicSetting();
+    EXPECT_EQ(SoundsHeard(), "island island ");
+    EXPECT_EQ(engine::Audio::Music(), "island");
 }
 
 TEST_F(InterviewFlowTest, TheLevelEndsWhenItsLastPersonsLikesHaveBeenCounted) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/assets/asset_root.h"
+#include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/device/platform_info.h"
 #include "platform/device/random.h"
@@ -44,6 +45,7 @@ class EngineFixture : public ::testing::Test {
         ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
         engine::StoredSettings::Reset();
         engine::Vibration::Reset();
+        engine::Audio::Reset();
         engine::Analytics::Reset();
         engine::PlatformInfo::Reset();
         engine::WallClock::Reset();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/audio_device.h"
 #include "platform/device/backend.h"
 #include "platform/device/vibration.h"
 
@@ -17,6 +18,8 @@ std::unique_ptr<Backend> CreateSdlScreenshotBackend(const BackendOptions& option
                                                     std::string& error);
 // The first haptic device that can rumble, or null.
 std::unique_ptr<HapticDevice> OpenSdlHaptic();
+// SDL's audio device pulling from `mixer`, or null with `error` set.
+std::unique_ptr<AudioDevice> OpenSdlAudio(Mixer& mixer, std::string& error);
 
 // What the display module hands its loader. The version changes with this table or with
 // anything the two sides share by layout, so a module from another build is refused.

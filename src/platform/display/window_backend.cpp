@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio/audio.h"
 #include "platform/device/log.h"
 #include "platform/device/platform_info.h"
 #include "platform/device/screen.h"
@@ -60,6 +61,7 @@ class WindowBackend final : public Backend {
 
     ~WindowBackend() override {
         if (pausedByUs_) FrameLoop::SetPaused(false);
+        Audio::CloseDevice();  // before SDL goes
         SDL_StopTextInput();
         ctx_.makeCurrent();
         renderer_.reset();  // leaves the active renderer if it was
@@ -221,6 +223,7 @@ class WindowBackend final : public Backend {
     // backend made.
     void updatePause() {
         const bool gone = away();
+        Audio::SetSuspended(gone);
         if (gone && !pausedByUs_ && !FrameLoop::Paused()) {
             FrameLoop::SetPaused(true);
             pausedByUs_ = true;
@@ -264,6 +267,8 @@ std::unique_ptr<Backend> CreateSdlWindowBackend(const BackendOptions& options, s
     if (!b->open(options, error)) return nullptr;
     // A window run is played by someone at the machine: a game pad there may rumble.
     Vibration::SetHapticOpener(OpenSdlHaptic);
+    // ... and hear the game through the machine's sound.
+    Audio::SetDeviceOpener(OpenSdlAudio);
     return b;
 }
 

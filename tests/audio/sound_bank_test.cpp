@@ -1,0 +1,66 @@
+// The game's sound bank: every sound the game asks for is there and renders audibly; an entry
+// with a fault is named in one line and left out while the rest load.
+#include "platform/audio/sound_bank.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/device/log.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+TEST(SoundBank, EverySoundTheGamePlaysIsInTheShippedBankAndAudible) {
+    engine::SoundBank bank;
+    engine::Log::SetQuiet(true);
+    engine::Log::Reset();
+    ASSERT_TRUE(bank.Load(TALKISLE_SOURCE_DIR "/assets/audio/sounds.json"));
+    EXPECT_TRUE(engine::Log::Recent().empty()) << engine::Log::Recent().front();
+    bank.RenderAll();
+    for (const char* name :
+         {"pick", "answer", "meter_up", "meter_down", "final_question", "job", "refusal", "star",
+          "like", "collect", "wipe", "tap", "step", "car", "button"}) {
+        const engine::Clip* clip = bank.Effect(name);
+        ASSERT_NE(clip, nullptr) << name;
+        double peak = 0.0;
+        for (float v : clip->samples) peak = std::max(peak, std::fabs(double(v)));
+        EXPECT_GT(peak, 0.05) << name;
+        EXPECT_LT(clip->samples.size(), size_t(engine::kAudioSampleRate)) << name << " is over 1 s";
+    }
+    const engine::Clip* music = bank.Music("island");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->loop);
+    EXPECT_GT(music->samples.size(), size_t(5 * engine::kAudioSampleRate));
+}
+
+TEST(SoundBank, FaultsAreNamedAndTheOtherEntriesStillLoad) {
+    TempDir dir;
+    dir.Write("sounds.json", R"({
+        "effects": {"good": {"wave": "sine"}, "bad": {"wave": "kazoo"}},
+        "music": {"tune": {"tracks": [{"notes": "C4 ?"}]}},
+        "voices": {}})");
+    engine::Log::SetQuiet(true);
+    engine::Log::Reset();
+    engine::SoundBank bank;
+    ASSERT_TRUE(bank.Load(dir.path() / "sounds.json"));
+    EXPECT_TRUE(bank.HasEffect("good"));
+    EXPECT_FALSE(bank.HasEffect("bad"));
+    EXPECT_FALSE(bank.HasMusic("tune"));
+    const std::string file = (dir.path() / "sounds.json").string();
+    const auto& log = engine::Log::Recent();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].rfind("sounds: " + file + ": effects/bad: \"wave\": \"kazoo\"", 0), 0u)
+        << log[0];
+    EXPECT_EQ(log[1].rfind("sounds: " + file + ": music/tune: track 1: step 2:", 0), 0u) << log[1];
+    EXPECT_EQ(log[2], "sounds: " + file + ": \"voices\" is not \"effects\" or \"music\"; skipped");
+
+    EXPECT_EQ(bank.Effect("good"), nullptr) << "nothing is rendered before RenderAll";
+    dir.Write("broken.json", "{\"effects\": ");
+    EXPECT_FALSE(bank.Load(dir.path() / "broken.json"));
+    EXPECT_FALSE(bank.HasEffect("good"));
+    EXPECT_NE(log.back().find("broken.json: not JSON (byte"), std::string::npos) << log.back();
+    EXPECT_FALSE(bank.Load(dir.path() / "missing.json"));
+}
+
+}  // namespace
