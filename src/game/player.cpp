@@ -106,6 +106,37 @@ engine::Sequence Player::OnMove_byJoystick() {
     }
 }
 
+void Player::OnKeyboardSteer(glm::vec2 axes) {
+    if (_state == eState::Interview) return;
+    if (axes.x == 0.0f && axes.y == 0.0f) {
+        if (!_keysSteer) return;
+        _keysSteer = false;
+        StopSequence(_moveByKeys);
+        state(eState::Idle);
+        return;
+    }
+    _keysInput = glm::vec3(axes.x, 0.0f, axes.y);
+    if (_keysSteer) return;
+    _keysSteer = true;
+    // Keys take over from a run to a touched point.
+    StopSequence(_moveToTarget);
+    if (_state != eState::Move) {
+        // Not through state(): with joystick steering that would start the stick's run too.
+        _state = eState::Move;
+        Play("Run");
+    }
+    _moveByKeys = StartSequence(OnMove_byKeys());
+}
+
+engine::Sequence Player::OnMove_byKeys() {
+    while (_state == eState::Move) {
+        TurnTowards(_keysInput);
+        co_await engine::NextFrame();
+    }
+    // A contact ended the run: keys still held start a new one after the interview.
+    _keysSteer = false;
+}
+
 void Player::TurnTowards(const glm::vec3& direction) {
     const glm::quat target = engine::math::LookRotation(direction, engine::math::kUp);
     const float t = std::clamp(engine::Time::deltaTime() * _turnSpeed, 0.0f, 1.0f);

@@ -39,6 +39,11 @@ class Player : public engine::Component {
     void OnSet_moveTouch();
     void OnDisable_moveTouch();
 
+    // Keys steer as the stick does, in either steering mode: while `axes` (x right, y up, as
+    // Keyboard::Steering gives them) is not zero the player runs the way it points, in world
+    // axes; back to zero, it stops. Nothing happens during an interview.
+    void OnKeyboardSteer(glm::vec2 axes);
+
     // A random pleased (true) or displeased (false) reaction.
     void OnTalk(bool positive);
     // The interview is over: a new contact may start the next one.
@@ -56,6 +61,7 @@ class Player : public engine::Component {
     // Start-touch handler of touch steering; `time` is not used.
     void Move(glm::vec2 screenPosition, float time);
     engine::Sequence OnMove_byJoystick();
+    engine::Sequence OnMove_byKeys();
     engine::Sequence OnMove_toTouchPoint(glm::vec3 touchPoint);
     engine::Sequence OnTurn(engine::Ref<engine::SceneObject> tmTarget, std::string direction);
     static float AngleDir(const glm::vec3& fwd, const glm::vec3& targetDir, const glm::vec3& up);
@@ -69,6 +75,9 @@ class Player : public engine::Component {
     engine::SequenceHandle _moveToTarget;
     engine::SequenceHandle _moveByStick;
     bool _moveByStickStarted = false;
+    engine::SequenceHandle _moveByKeys;
+    bool _keysSteer = false;
+    glm::vec3 _keysInput{0.0f};
     engine::Ref<TouchPoint> _touchPoint;
     float _turnSpeed = 10.0f;
     bool _isContact = false;

@@ -12,6 +12,7 @@
 #include "platform/device/vibration.h"
 #include "platform/display/sdl_backends.h"
 #include "platform/display/sdl_context.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/text_input.h"
@@ -139,6 +140,10 @@ class WindowBackend final : public Backend {
                 break;
             case SDL_KEYDOWN:
                 key(e.key.keysym.sym);
+                if (!e.key.repeat) gameKey(e.key.keysym.sym, true);
+                break;
+            case SDL_KEYUP:
+                gameKey(e.key.keysym.sym, false);
                 break;
             default:
                 break;
@@ -202,6 +207,67 @@ class WindowBackend final : public Backend {
             TextInput::QueueKey(TextEvent::Kind::Cancel);
     }
 
+    // The game's keys, unless a text field has them; F11 is the window's own.
+    void gameKey(SDL_Keycode k, bool down) {
+        if (k == SDLK_F11) {
+            if (down) toggleFullscreen();
+            return;
+        }
+        if (down && TextInput::Wanted()) return;
+        const Key key = GameKey(k);
+        if (key == Key::Count) return;
+        if (down)
+            Keyboard::QueueDown(key);
+        else
+            Keyboard::QueueUp(key);
+    }
+
+    static Key GameKey(SDL_Keycode k) {
+        switch (k) {
+            case SDLK_LEFT:
+                return Key::Left;
+            case SDLK_RIGHT:
+                return Key::Right;
+            case SDLK_UP:
+                return Key::Up;
+            case SDLK_DOWN:
+                return Key::Down;
+            case SDLK_w:
+                return Key::W;
+            case SDLK_a:
+                return Key::A;
+            case SDLK_s:
+                return Key::S;
+            case SDLK_d:
+                return Key::D;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return Key::Enter;
+            case SDLK_SPACE:
+                return Key::Space;
+            case SDLK_1:
+            case SDLK_KP_1:
+                return Key::Digit1;
+            case SDLK_2:
+            case SDLK_KP_2:
+                return Key::Digit2;
+            case SDLK_3:
+            case SDLK_KP_3:
+                return Key::Digit3;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                return Key::Escape;
+            default:
+                return Key::Count;
+        }
+    }
+
+    void toggleFullscreen() {
+        const bool full = SDL_GetWindowFlags(ctx_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(ctx_.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warning(fmt::format("window: cannot change full screen ({})", SDL_GetError()));
+    }
+
     glm::vec2 mouse(int x, int y) const {
         return WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, ctx_.windowSize(),
                               drawable_);
@@ -224,6 +290,8 @@ class WindowBackend final : public Backend {
     void updatePause() {
         const bool gone = away();
         Audio::SetSuspended(gone);
+        // Keys let go while away never report their release.
+        if (gone) Keyboard::ReleaseAll();
         if (gone && !pausedByUs_ && !FrameLoop::Paused()) {
             FrameLoop::SetPaused(true);
             pausedByUs_ = true;

@@ -7,6 +7,10 @@ namespace engine {
 TALKISLE_COMPONENT(Button);
 
 void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
+
+void Button::Click() {
     if (!usable()) return;
     onClick.Invoke(*this, "click handler");
 }

@@ -11,6 +11,9 @@ class Button : public Selectable, public IPointerClickHandler {
   public:
     Signal<> onClick;
 
+    // What a click does, for keys that pick a button: nothing unless the button is usable.
+    void Click();
+
     void OnPointerClick(PointerEventData& e) override;
 };
 

@@ -1,0 +1,194 @@
+#include "game/settings_window.h"
+
+#include "core/tq_config.h"
+#include "core/user_manager.h"
+#include "game/game_manager.h"
+#include "game/my_likes.h"
+#include "game/player.h"
+#include "game/ui_manager.h"
+#include "platform/assets/component_registry.h"
+#include "platform/device/log.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/frame_loop.h"
+#include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
+#include "shell/game_sounds.h"
+
+TALKISLE_COMPONENT(SettingsWindow);
+TALKISLE_COMPONENT(SettingsButton);
+
+namespace {
+constexpr const char* kKey = "UI/Settings";
+
+void Click() {
+    GameSounds::Effect("button");
+}
+}  // namespace
+
+SettingsWindow* SettingsWindow::OnCreate() {
+    if (SettingsWindow* open = Inst(); open && !open->object().destroyPending()) return open;
+    engine::SceneObject* canvas = UiManager::Inst()->tmCanvas();
+    if (!canvas) {
+        engine::Log::Error("SettingsWindow: there is no canvas to open the settings on");
+        return nullptr;
+    }
+    SettingsWindow* window = CopyWindow(kKey, canvas);
+    if (window) window->Bind();
+    return window;
+}
+
+engine::Toggle* SettingsWindow::FindToggle(const char* path) const {
+    engine::SceneObject* o = object().FindChild(path);
+    engine::Toggle* t = o ? o->GetComponent<engine::Toggle>() : nullptr;
+    if (!t) engine::Log::Errorf("{}: the settings window has no toggle \"{}\"", kKey, path);
+    return t;
+}
+
+engine::Button* SettingsWindow::FindButton(const char* path) const {
+    engine::SceneObject* o = object().FindChild(path);
+    engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
+    if (!b) engine::Log::Errorf("{}: the settings window has no button \"{}\"", kKey, path);
+    return b;
+}
+
+void SettingsWindow::Bind() {
+    const UserManager* user = UserManager::Inst();
+    // Each toggle shows the profile before its handler is attached, so showing saves nothing.
+    auto bind = [this](engine::Ref<engine::Toggle>& ref, const char* path, bool value,
+                       void (SettingsWindow::*handler)(bool)) {
+        ref = engine::Ref<engine::Toggle>(FindToggle(path));
+        if (!ref) return;
+        ref->SetIsOnWithoutNotify(value);
+        ref->onValueChanged.Add(this, handler);
+    };
+    bind(_tgSound, "Panel/Toggle (Sound)", user->UseSound(), &SettingsWindow::OnSound);
+    bind(_tgMusic, "Panel/Toggle (Music)", user->UseMusic(), &SettingsWindow::OnMusic);
+    bind(_tgHaptic, "Panel/Toggle (Haptic)", user->AvailableHaptic(), &SettingsWindow::OnHaptic);
+    bind(_tgStick, "Panel/Steering/Choice/Toggle (Stick)", user->UseJoystick(),
+         &SettingsWindow::OnStick);
+    bind(_tgTouch, "Panel/Steering/Choice/Toggle (Touch)", !user->UseJoystick(),
+         &SettingsWindow::OnTouch);
+
+    auto click = [this](const char* path, void (SettingsWindow::*handler)()) {
+        if (engine::Button* b = FindButton(path)) b->onClick.Add(this, handler);
+    };
+    click("Dim", &SettingsWindow::OnClose);
+    click("Panel/Button (Close)", &SettingsWindow::OnClose);
+    click("Panel/Button (Reset)", &SettingsWindow::OnReset);
+    click("Panel/Confirm/Button (Yes)", &SettingsWindow::OnResetConfirmed);
+    click("Panel/Confirm/Button (No)", &SettingsWindow::OnResetCancelled);
+    _confirm = engine::Ref<engine::SceneObject>(object().FindChild("Panel/Confirm"));
+    if (_confirm) _confirm->SetActive(false);
+
+    if (!engine::FrameLoop::Paused()) {
+        engine::FrameLoop::SetPaused(true);
+        _pausedByUs = true;
+    }
+}
+
+void SettingsWindow::StepDisable() {
+    Resume();
+    TQUIBase<SettingsWindow>::StepDisable();
+}
+
+void SettingsWindow::Resume() {
+    if (_pausedByUs) engine::FrameLoop::SetPaused(false);
+    _pausedByUs = false;
+}
+
+void SettingsWindow::OnClose() {
+    if (object().destroyPending()) return;
+    Click();
+    // Destroying waits for the end of a frame that runs, so the world goes on first.
+    Resume();
+    engine::Destroy(&object());
+}
+
+void SettingsWindow::OnBack() {
+    if (Confirming())
+        OnResetCancelled();
+    else
+        OnClose();
+}
+
+bool SettingsWindow::Confirming() const {
+    return _confirm && _confirm->activeSelf();
+}
+
+void SettingsWindow::OnSound(bool on) {
+    UserManager::Inst()->UseSound(on);
+    UserManager::Inst()->OnSave();
+    Click();
+}
+
+void SettingsWindow::OnMusic(bool on) {
+    Click();
+    UserManager::Inst()->UseMusic(on);
+    UserManager::Inst()->OnSave();
+    GameSounds::ApplyMusicSetting();
+}
+
+void SettingsWindow::OnHaptic(bool on) {
+    Click();
+    UserManager::Inst()->AvailableHaptic(on);
+    UserManager::Inst()->OnSave();
+}
+
+// Steering: as the debug panel's toggles, the player leaves the other mode at once.
+void SettingsWindow::OnStick(bool on) {
+    if (!on) return;
+    Click();
+    if (Player* pc = GameManager::Inst()->Pc.get()) pc->OnDisable_moveTouch();
+    UserManager::Inst()->UseJoystick(true);
+    UserManager::Inst()->OnSave();
+}
+
+void SettingsWindow::OnTouch(bool on) {
+    if (!on) return;
+    Click();
+    if (Player* pc = GameManager::Inst()->Pc.get()) pc->OnSet_moveTouch();
+    UserManager::Inst()->UseJoystick(false);
+    UserManager::Inst()->OnSave();
+}
+
+void SettingsWindow::OnReset() {
+    Click();
+    if (_confirm) _confirm->SetActive(true);
+}
+
+void SettingsWindow::OnResetCancelled() {
+    Click();
+    if (_confirm) _confirm->SetActive(false);
+}
+
+// Likes back to the first launch's, and the first island opened again; the settings stay.
+void SettingsWindow::OnResetConfirmed() {
+    Click();
+    UserManager* user = UserManager::Inst();
+    user->MyLikes(TQConfig::Init_Likes);
+    // The level change below raises the stored level by one, to the first.
+    user->Level(TQConfig::Init_Lv - 1);
+    user->OnSave();
+    OnClose();
+    GameManager* game = GameManager::Inst();
+    // The interview camera can only be closed on a person in contact.
+    if (game->contactNpc) game->ActiveInterviewCam(false);
+    game->OnLevelup(true);
+    if (MyLikes* counter = MyLikes::Inst()) {
+        // Showing the counter again reads the profile's total, which it then displays.
+        counter->OnDisplay(false);
+        counter->OnDisplay(true);
+        counter->UpdateMyLikes(false);
+    }
+}
+
+void SettingsButton::StepCreate() {
+    if (auto* b = object().GetComponent<engine::Button>())
+        b->onClick.Add(this, &SettingsButton::OnOpen);
+}
+
+void SettingsButton::OnOpen() {
+    if (SettingsWindow::Inst() && !SettingsWindow::Inst()->object().destroyPending()) return;
+    GameSounds::Effect("button");
+    SettingsWindow::OnCreate();
+}
