@@ -7,6 +7,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
+#include "app/scripted_keys.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
 #include "game/game_manager.h"
@@ -42,6 +43,7 @@ int RunHeadless(const Options& given) {
     // The fixed 1/60 s step and the 1080 x 1920 portrait screen.
     auto backend = engine::CreateHeadlessBackend({});
     const auto bot = StartAutoplay(options);
+    const auto keys = StartScriptedKeys(options);
     RunLimits limits(options);
     const bool stopAtLevel = StopAtFirstLevel();
     do {

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "app/version.h"
+#include "platform/input/keyboard.h"
 
 namespace talkisle::app {
 
@@ -116,6 +117,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         ->needs(shot)
         ->type_name("SECONDS");
 
+    std::vector<std::string> pressTexts;
+    app.add_option("--press", pressTexts,
+                   "Press KEY (escape, enter, space, 1-3, arrows, w a s d) at SECONDS of "
+                   "simulated time; may be given again")
+        ->type_name("KEY@SECONDS");
+
     auto* check = app.add_subcommand("check-data",
                                      "Check the dialogue tables, templates and scenes under DIR");
     std::string checkDir;
@@ -212,6 +219,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
     }
     if (!bad && !apiText.empty()) bad = ReadWhole("--android-api", apiText, 1, 99, o.androidApi);
     if (!bad && !atText.empty()) bad = ReadTime("--at", atText, 0.0, 3600.0, true, o.screenshotAt);
+    for (const std::string& text : pressTexts) {
+        if (bad) break;
+        const size_t at = text.rfind('@');
+        const std::string key = text.substr(0, at == std::string::npos ? text.size() : at);
+        if (at == std::string::npos || !engine::Keyboard::FromName(key)) {
+            bad =
+                "--press takes KEY@SECONDS with KEY one of escape, enter, space, 1, 2, 3, left, "
+                "right, up, down, w, a, s, d, not \"" +
+                text + "\"";
+            break;
+        }
+        KeyPress press{key, 0.0};
+        bad = ReadTime("--press", text.substr(at + 1), 0.0, 1e7, true, press.at);
+        if (!bad) o.presses.push_back(press);
+    }
     if (bad) return fail(*bad);
     if (!window.empty()) {
         std::smatch m;

@@ -9,6 +9,12 @@ namespace talkisle::app {
 
 enum class AutoplayMode { Off, Smart, Random };
 
+// --press KEY@SECONDS: a key pressed at a simulated time and let go in the next frame.
+struct KeyPress {
+    std::string key;
+    double at = 0.0;
+};
+
 struct Options {
     // Tools: "", "check-data", "dump-csv" or "balance", with their one argument.
     std::string tool;
@@ -31,6 +37,7 @@ struct Options {
     int windowWidth = 540, windowHeight = 960;
     std::string screenshot;
     double screenshotAt = 0.0;
+    std::vector<KeyPress> presses;
 };
 
 // Parses argv. On bad arguments returns nothing and sets `exitCode` (2, or 0 for --help) and

@@ -4,6 +4,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/run_limits.h"
+#include "app/scripted_keys.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
 #include "platform/device/backend.h"
@@ -30,6 +31,7 @@ std::optional<int> RunWindow(const Options& options, std::string& error) {
         return 2;
     }
     const auto bot = StartAutoplay(options);
+    const auto keys = StartScriptedKeys(options);
     // Closing the window ends the run; limits from the command line apply as well.
     RunLimits limits(options);
     while (!StopSignal::Received() && backend->RunFrame() && !limits.Reached()) {
@@ -50,6 +52,7 @@ int RunScreenshot(const Options& options) {
         return 2;
     }
     const auto bot = StartAutoplay(options);
+    const auto keys = StartScriptedKeys(options);
     while (!StopSignal::Received() && backend->RunFrame()) {
     }
     EndGame();

@@ -44,6 +44,14 @@ TEST(OptionsTest, AcceptsTheDocumentedForms) {
     EXPECT_EQ(o->platform, "android");
     EXPECT_EQ(o->androidApi, 27);
 
+    o = parse({"--press", "escape@2", "--press", "1@3.5"}, code, msg);
+    ASSERT_TRUE(o) << msg;
+    ASSERT_EQ(o->presses.size(), 2u);
+    EXPECT_EQ(o->presses[0].key, "escape");
+    EXPECT_EQ(o->presses[0].at, 2.0);
+    EXPECT_EQ(o->presses[1].key, "1");
+    EXPECT_EQ(o->presses[1].at, 3.5);
+
     o = parse({"dump-csv", "x.csv"}, code, msg);
     ASSERT_TRUE(o) << msg;
     EXPECT_EQ(o->tool, "dump-csv");
@@ -106,6 +114,9 @@ TEST(OptionsTest, NumbersAreReadOneWayAndValuesAreNeverEmptyOrMissing) {
         {{"--seed", "--headless"}, "--seed needs a value"},
         {{"--headless", "--seed"}, "--seed needs a value"},
         {{"--log", "--frames", "3"}, "--log needs a value"},
+        {{"--press", "escape"}, "--press takes KEY@SECONDS"},
+        {{"--press", "f12@1"}, "--press takes KEY@SECONDS with KEY one of escape"},
+        {{"--press", "enter@soon"}, "--press takes a number of seconds from 0"},
     };
     for (const Case& c : cases) {
         int code;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <glm/geometric.hpp>
+#include <utility>
 #include <vector>
 
 #include "platform/time/frame_loop.h"
@@ -72,6 +73,17 @@ glm::vec2 Keyboard::Steering() {
                 either(Key::Up, Key::W) - either(Key::Down, Key::S)};
     const float length = glm::length(v);
     return length > 1.0f ? v / length : v;
+}
+
+std::optional<Key> Keyboard::FromName(std::string_view name) {
+    static constexpr std::pair<std::string_view, Key> kNames[] = {
+        {"left", Key::Left},   {"right", Key::Right},  {"up", Key::Up},    {"down", Key::Down},
+        {"w", Key::W},         {"a", Key::A},          {"s", Key::S},      {"d", Key::D},
+        {"enter", Key::Enter}, {"space", Key::Space},  {"1", Key::Digit1}, {"2", Key::Digit2},
+        {"3", Key::Digit3},    {"escape", Key::Escape}};
+    for (const auto& [n, key] : kNames)
+        if (n == name) return key;
+    return std::nullopt;
 }
 
 void Keyboard::Update() {

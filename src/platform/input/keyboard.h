@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -40,6 +42,9 @@ class Keyboard {
     static bool Pressed(Key key);
     // The steering keys as a stick: x right, y up, each -1, 0 or 1, no longer than 1.
     static glm::vec2 Steering();
+
+    // The key of a name: left, right, up, down, w, a, s, d, enter, space, 1, 2, 3, escape.
+    static std::optional<Key> FromName(std::string_view name);
 
     // Applies the queued keys (the input phase does this; tests may too).
     static void Update();
