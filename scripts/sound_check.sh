@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
   xvfb-run -a ./build/talkisle --autoplay --seed "$seed" --seconds "$seconds" \
-  --prefs "$work/prefs.json" --trace "$work/trace.jsonl" >/dev/null 2>"$work/log.txt"
+  --prefs "$work/prefs.json" --trace "$work/trace.jsonl" >"$work/transcript.txt" 2>"$work/log.txt"
 
 # The mixer's format: mono 32-bit floats at 44100 Hz.
 stats=$(sox -t raw -r 44100 -e floating-point -b 32 -c 1 "$work/sound.raw" -n stat 2>&1)

@@ -96,12 +96,25 @@ engine::Sequence Player::OnMove_toTouchPoint(glm::vec3 touchPoint) {
     state(eState::Idle);
 }
 
+namespace {
+// Stick and key runs have no tap on the ground to hear: footsteps instead, one a stride.
+constexpr float kStride = 0.35f;
+void Footsteps(float& sinceStep) {
+    sinceStep += engine::Time::deltaTime();
+    if (sinceStep < kStride) return;
+    sinceStep -= kStride;
+    GameSounds::Effect("step");
+}
+}  // namespace
+
 engine::Sequence Player::OnMove_byJoystick() {
+    float sinceStep = 0.0f;
     while (_state == eState::Move) {
         engine::OnScreenJoystick* stick = GameManager::Inst()->joystick();
         _input = stick ? glm::vec3(stick->Horizontal(), 0.0f, stick->Vertical()) : glm::vec3(0.0f);
         // The stick steers in world axes: right is +x, up is +z, whatever the camera shows.
         if (engine::math::SqrLength(_input) >= 1e-10f) TurnTowards(_input);
+        Footsteps(sinceStep);
         co_await engine::NextFrame();
     }
 }
@@ -129,8 +142,10 @@ void Player::OnKeyboardSteer(glm::vec2 axes) {
 }
 
 engine::Sequence Player::OnMove_byKeys() {
+    float sinceStep = 0.0f;
     while (_state == eState::Move) {
         TurnTowards(_keysInput);
+        Footsteps(sinceStep);
         co_await engine::NextFrame();
     }
     // A contact ended the run: keys still held start a new one after the interview.

@@ -221,6 +221,16 @@ TEST_F(SettingsWindowTest, ArrowKeysRunThePlayerTheWayTheyPointAndStopOnRelease)
         Frame();
         EXPECT_EQ(player->state(), Player::eState::Idle);
     }
+    // A key run has footsteps, one a stride (a tap on the ground has its own sound).
+    engine::Trace::ClearCaptured();
+    Keyboard::QueueDown(Key::Left);
+    Frames(24);  // 0.4 s
+    Keyboard::QueueUp(Key::Left);
+    Frame();
+    int steps = 0;
+    for (const auto& e : engine::Trace::Captured())
+        steps += e["e"] == "sound" && e["name"] == "step";
+    EXPECT_EQ(steps, 1);
     // During an interview the keys do nothing.
     StartInterview(4);
     Keyboard::QueueDown(Key::Up);
