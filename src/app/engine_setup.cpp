@@ -9,6 +9,7 @@
 #include "platform/device/log.h"
 #include "platform/device/platform_info.h"
 #include "platform/device/random.h"
+#include "platform/device/screen.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
 #include "platform/services/ad_services.h"
@@ -56,6 +57,7 @@ bool ApplyOptions(const Options& options, const char* argv0, std::string& error)
     engine::AdServices::SetOffline(options.adsOffline);
     if (!options.analytics.empty()) engine::Analytics::SetPath(options.analytics);
 
+    engine::Screen::SetSafeInsets({0.0f, 0.0f, options.safeTop, options.safeBottom});
     engine::Random::Seed(RunSeed(options));
     return true;
 }

@@ -77,8 +77,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
     bool version = false;
     app.add_flag("--version", version, "Print the game's version and the commit it was built from");
 
-    std::string autoplay, ads = "online", window, seedText, levelsText, secondsText, framesText,
-                          apiText, atText;
+    std::string autoplay, ads = "online", window, safeArea, seedText, levelsText, secondsText,
+                          framesText, apiText, atText;
     app.add_flag("--headless", o.headless, "No window, fixed 1/60 s time step");
     app.add_option("--autoplay", autoplay,
                    "A player bot acts through synthesized pointer input: smart or random")
@@ -110,6 +110,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
     app.add_option("--ads", ads, "online or offline (every ad load fails)")
         ->check(CLI::IsMember({"online", "offline"}));
     app.add_option("--window", window, "Window size WxH (default 540x960)")->type_name("WxH");
+    app.add_option("--safe-area", safeArea,
+                   "Pixels a notch and a home bar take at the top and bottom, as on a phone")
+        ->type_name("TOP,BOTTOM");
     auto* shot = app.add_option("--screenshot", o.screenshot,
                                 "Write a PNG of the frame at --at SECONDS and exit")
                      ->type_name("FILE");
@@ -246,6 +249,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         if (o.windowWidth < 64 || o.windowWidth > 8192 || o.windowHeight < 64 ||
             o.windowHeight > 8192)
             return fail(sizes + ", not \"" + window + "\"");
+    }
+    if (!safeArea.empty()) {
+        std::smatch m;
+        if (!std::regex_match(safeArea, m, std::regex(R"(([0-9]{1,4}),([0-9]{1,4}))")))
+            return fail("--safe-area takes TOP,BOTTOM in pixels, for example 47,34, not \"" +
+                        safeArea + "\"");
+        o.safeTop = static_cast<float>(std::stoi(m[1]));
+        o.safeBottom = static_cast<float>(std::stoi(m[2]));
     }
     o.adsOffline = ads == "offline";
     return o;

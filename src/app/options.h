@@ -35,6 +35,8 @@ struct Options {
     int androidApi = 30;
     bool adsOffline = false;
     int windowWidth = 540, windowHeight = 960;
+    // Pixels at the top and bottom a phone's notch and home bar take (--safe-area TOP,BOTTOM).
+    float safeTop = 0.0f, safeBottom = 0.0f;
     std::string screenshot;
     double screenshotAt = 0.0;
     std::vector<KeyPress> presses;

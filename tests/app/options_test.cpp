@@ -34,12 +34,14 @@ TEST(OptionsTest, AcceptsTheDocumentedForms) {
     EXPECT_EQ(o->trace, "t.jsonl");
 
     o = parse({"--autoplay=random", "--window", "720x1280", "--ads", "offline", "--platform",
-               "android", "--android-api", "27"},
+               "android", "--android-api", "27", "--safe-area", "47,34"},
               code, msg);
     ASSERT_TRUE(o) << msg;
     EXPECT_EQ(o->autoplay, AutoplayMode::Random);
     EXPECT_EQ(o->windowWidth, 720);
     EXPECT_EQ(o->windowHeight, 1280);
+    EXPECT_EQ(o->safeTop, 47.0f);
+    EXPECT_EQ(o->safeBottom, 34.0f);
     EXPECT_TRUE(o->adsOffline);
     EXPECT_EQ(o->platform, "android");
     EXPECT_EQ(o->androidApi, 27);
@@ -106,6 +108,7 @@ TEST(OptionsTest, NumbersAreReadOneWayAndValuesAreNeverEmptyOrMissing) {
         {{"--seed", "0x1F"}, "--seed takes a whole number from 0"},
         {{"--seed", "99999999999999999999999"}, "--seed takes"},
         {{"--window", "10x10"}, "--window takes WxH with each side from 64 to 8192"},
+        {{"--safe-area", "47"}, "--safe-area takes TOP,BOTTOM in pixels"},
         {{"--seed", ""}, "--seed needs a value, not an empty text"},
         {{"--data", ""}, "--data needs a value"},
         {{"--log", ""}, "--log needs a value"},
