@@ -18,12 +18,14 @@ declare -A PACKAGE_GROUPS=(
   [bench]="libbenchmark-dev valgrind hyperfine"
   [fuzz]="clang libclang-rt-14-dev"
   [format]="clang-format"
+  # The dialogue writer's tools: `talkisle graph-data` draws with Graphviz.
+  [writer-tools]="graphviz"
   # The browser build and its tests: the wasm toolchain, node for the page's tools, headless
   # Chromium, GoogleTest's sources (built with emscripten for the wasm unit suites) and
   # fontTools (the page's fonts are subset). Only `make web` and `make test-web` need them.
   [browser]="emscripten node-acorn binaryen nodejs chromium googletest python3-fonttools"
 )
-ORDER=(build game tests sanitizers bench fuzz format)
+ORDER=(build game tests sanitizers bench fuzz format writer-tools)
 
 wanted=("$@")
 if [ "${1:-}" = "--web" ]; then wanted=("${ORDER[@]}" browser); fi

@@ -144,6 +144,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
                         "Interviews per player (default 2000)");
     balance->add_option("--seed", seedText, "Seed of the interviews (default 1)");
     balance->add_option("--csv", o.balanceCsv, "Also write one row per interview to FILE");
+    auto* graph = app.add_subcommand(
+        "graph-data",
+        "Draw the dialogue graph of the tables under DIR/Data as SVG on standard output");
+    std::string graphDir;
+    graph->add_option("DIR", graphDir, "Asset root (default: the shipped assets)");
+    graph->add_flag("--dot", o.graphDot, "Write the graph as Graphviz DOT text instead");
     app.require_subcommand(0, 1);
 
     auto fail = [&](const std::string& m) -> std::optional<Options> {
@@ -188,6 +194,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         o.tool = "balance";
         o.toolArg = balanceDir;
         if (o.balanceInterviews < 1) return fail("--interviews takes a number of at least 1");
+    }
+    if (graph->parsed()) {
+        o.tool = "graph-data";
+        o.toolArg = graphDir;
     }
     o.headlessChosen = o.headless;
     if (app.count("--autoplay")) {

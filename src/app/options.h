@@ -16,12 +16,14 @@ struct KeyPress {
 };
 
 struct Options {
-    // Tools: "", "check-data", "dump-csv" or "balance", with their one argument.
+    // Tools: "", "check-data", "dump-csv", "balance" or "graph-data", with their one argument.
     std::string tool;
     std::string toolArg;
     // balance: interviews per player, the seed (the run's --seed, else 1), the CSV file.
     int balanceInterviews = 2000;
     std::string balanceCsv;
+    // graph-data: DOT text in place of SVG.
+    bool graphDot = false;
 
     bool headless = false;
     bool headlessChosen = false;  // --headless given (otherwise picked from the display)

@@ -15,6 +15,7 @@
 #include "app/tools/balance/balance.h"
 #include "app/tools/check_data.h"
 #include "app/tools/dump_csv.h"
+#include "app/tools/graph_data.h"
 #include "app/window_run.h"
 #include "platform/device/log.h"
 #ifdef __EMSCRIPTEN__
@@ -83,6 +84,8 @@ int Main(int argc, char** argv) {
     if (options.tool == "check-data") return CheckData(options.toolArg, std::cout, std::cerr);
     if (options.tool == "dump-csv") return DumpCsv(options.toolArg, std::cout, std::cerr);
     if (options.tool == "balance") return RunBalance(options);
+    if (options.tool == "graph-data")
+        return GraphData(options.toolArg, options.graphDot, std::cout, std::cerr);
 
     if (!options.headlessChosen && options.screenshot.empty() && !DisplayAvailable())
         ChooseServerDefaults(options);
