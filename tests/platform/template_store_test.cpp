@@ -1,5 +1,6 @@
 // Templates: parsing errors name the file and position, copies are deep and trace a `copy`,
-// references inside a tree resolve after the copy, and a missing key yields nothing.
+// references inside a tree resolve after the copy, a missing key yields nothing, and a node
+// can be an instance of another template with its own keys laid over.
 #include "platform/assets/template_store.h"
 
 #include <gtest/gtest.h>
@@ -133,3 +134,103 @@ TEST_F(TemplateStoreTest, AMissingKeyIsOneLinePerKeyHoweverItIsAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+// A node's template, used by the instance tests: a root with two components and two children.
+constexpr const char* kPost = R"({ "name": "Post", "pos": [9, 9, 9],
+    "components": [ { "type": "Pointing", "hits": 1, "target": "@Top" },
+                    { "type": "Pointing", "hits": 2 } ],
+    "children": [ { "name": "Top", "pos": [0, 2, 0] }, { "name": "Base", "layer": 8 } ] })";
+
+// The hits of the i-th Pointing of `o`, or -1.
+int Hits(SceneObject* o, size_t i) {
+    for (const auto& c : o->components())
+        if (auto* p = dynamic_cast<Pointing*>(c.get()); p && i-- == 0) return p->hits;
+    return -1;
+}
+}  // namespace
+
+TEST_F(TemplateStoreTest, AnInstanceIsItsTemplateWithItsOwnKeysLaidOver) {
+    Write("Post", kPost);
+    Write("Yard", R"({ "name": "Yard", "children": [
+        { "template": "Post" },
+        { "name": "Tall", "template": "Post", "pos": [1, 0, 0],
+          "components": [ { "type": "Pointing", "hits": 5 }, { "type": "Pointing", "hits": 6 },
+                          { "type": "Pointing", "hits": 7 } ],
+          "children": [ { "name": "Top", "pos": [0, 4, 0] }, { "name": "Flag" } ] } ] })");
+    SceneObject* yard = TemplateStore::Copy("Yard");
+    ASSERT_TRUE(yard);
+    SceneObject* plain = yard->FindChild("Post");
+    SceneObject* tall = yard->FindChild("Tall");
+    ASSERT_TRUE(plain && tall);
+    EXPECT_FLOAT_EQ(plain->transform.localPosition.x, 9.0f);
+    EXPECT_FLOAT_EQ(tall->transform.localPosition.x, 1.0f);
+    // Components merge in order with the template's of the same type; one more is added.
+    EXPECT_EQ(Hits(plain, 0), 1);
+    EXPECT_EQ(Hits(tall, 0), 5);
+    EXPECT_EQ(Hits(tall, 1), 6);
+    EXPECT_EQ(Hits(tall, 2), 7);
+    // Children merge by name, keeping what the instance does not say; new ones come last.
+    EXPECT_FLOAT_EQ(tall->FindChild("Top")->transform.localPosition.y, 4.0f);
+    EXPECT_EQ(tall->FindChild("Base")->layer, 8);
+    ASSERT_EQ(tall->childCount(), 3u);
+    EXPECT_NE(tall->FindChild("Flag"), nullptr);
+    EXPECT_TRUE(Log::Recent().empty()) << Log::Recent().front();
+}
+
+TEST_F(TemplateStoreTest, AnInstancesReferencesStartAtItsOwnRoot) {
+    Write("Post", kPost);
+    Write("Pair", R"({ "name": "Pair", "children": [
+        { "name": "A", "template": "Post" }, { "name": "B", "template": "Post" } ] })");
+    SceneObject* pair = TemplateStore::Copy("Pair");
+    ASSERT_TRUE(pair);
+    for (const char* name : {"A", "B"}) {
+        SceneObject* post = pair->FindChild(name);
+        auto* p = post->GetComponent<Pointing>();
+        ASSERT_TRUE(p && p->target) << name;
+        EXPECT_EQ(p->target.get(), post->FindChild("Top")) << name;
+    }
+}
+
+TEST_F(TemplateStoreTest, ATemplateCanInstanceAnother) {
+    Write("Post", kPost);
+    Write("Red Post", R"({ "template": "Post", "name": "Red Post",
+        "children": [ { "name": "Base", "layer": 3 } ] })");
+    Write("Row",
+          R"({ "name": "Row", "children": [ { "template": "Red Post", "pos": [2, 0, 0] } ] })");
+    SceneObject* row = TemplateStore::Copy("Row");
+    ASSERT_TRUE(row);
+    SceneObject* post = row->FindChild("Red Post");
+    ASSERT_TRUE(post);
+    EXPECT_FLOAT_EQ(post->transform.localPosition.x, 2.0f);
+    EXPECT_EQ(post->FindChild("Base")->layer, 3);
+    EXPECT_EQ(Hits(post, 1), 2);
+}
+
+TEST_F(TemplateStoreTest, AnInstanceThatCannotBeHadIsItsOwnKeysWithOneLine) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"Loop", R"({ "name": "Loop", "children": [ { "name": "Me", "template": "Loop" } ] })",
+         "Loop.json: root.children[0].template: template \"Loop\" instances itself"},
+        {"Lost", R"({ "name": "Lost", "children": [ { "name": "Me", "template": "Nowhere" } ] })",
+         "templates/Nowhere.json: template not found"},
+        {"Odd", R"({ "name": "Odd", "children": [ { "name": "Me", "template": 4 } ] })",
+         "Odd.json: root.children[0].template: expected a non-empty text, found 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.text);
+        Log::ClearRecent();
+        SceneObject* o = TemplateStore::Copy(c.name);
+        ASSERT_TRUE(o);
+        SceneObject* me = o->FindChild("Me");
+        ASSERT_TRUE(me);
+        EXPECT_EQ(me->childCount(), 0u);
+        ASSERT_EQ(Log::Recent().size(), 1u);
+        const std::string& line = Log::Recent().front();
+        EXPECT_EQ(line.substr(line.size() - std::string(c.line).size()), c.line);
+    }
+}

@@ -19,6 +19,11 @@ SceneObject* LoadContext::findPath(const std::string& path) const {
     return roots_.front()->FindChild(path);
 }
 
+SceneObject* LoadContext::findPath(const std::string& path, SceneObject* base) const {
+    if (!base) return findPath(path);
+    return path.empty() || path == "." ? base : base->FindChild(path);
+}
+
 const nlohmann::json* Fields::raw(const char* key) const {
     auto it = entry_.find(key);
     return it == entry_.end() ? nullptr : &*it;
@@ -95,8 +100,9 @@ void Fields::readRef(const char* key, Ref<SceneObject>& out) {
     LoadContext* ctx = &ctx_;
     Ref<SceneObject>* target = &out;
     std::string where = where_ + "." + key;
-    ctx_.defer([ctx, target, path, where] {
-        SceneObject* o = ctx->findPath(path);
+    SceneObject* base = refRoot_;
+    ctx_.defer([ctx, target, path, where, base] {
+        SceneObject* o = ctx->findPath(path, base);
         if (!o) reportMissing(*ctx, where, path);
         *target = Ref<SceneObject>(o);
     });

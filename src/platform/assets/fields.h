@@ -32,6 +32,8 @@ class LoadContext {
     void defer(std::function<void()> f) { deferred_.push_back(std::move(f)); }
     void resolveAll();
     SceneObject* findPath(const std::string& path) const;
+    // The object at `path` below `base` ("" is `base` itself), or findPath without one.
+    SceneObject* findPath(const std::string& path, SceneObject* base) const;
 
   private:
     std::string file_;
@@ -41,8 +43,11 @@ class LoadContext {
 
 class Fields {
   public:
-    Fields(const nlohmann::json& entry, LoadContext& ctx, std::string where)
-        : entry_(entry), ctx_(ctx), where_(std::move(where)) {}
+    // `refRoot`: the object references start from (an instanced template's root), else the
+    // copy's roots.
+    Fields(const nlohmann::json& entry, LoadContext& ctx, std::string where,
+           SceneObject* refRoot = nullptr)
+        : entry_(entry), ctx_(ctx), where_(std::move(where)), refRoot_(refRoot) {}
 
     bool has(const char* key) const { return entry_.contains(key); }
     const nlohmann::json* raw(const char* key) const;
@@ -68,8 +73,9 @@ class Fields {
         LoadContext* ctx = &ctx_;
         Ref<T>* target = &out;
         std::string where = where_ + "." + key;
-        ctx_.defer([ctx, target, path, where] {
-            SceneObject* o = ctx->findPath(path);
+        SceneObject* base = refRoot_;
+        ctx_.defer([ctx, target, path, where, base] {
+            SceneObject* o = ctx->findPath(path, base);
             T* c = o ? o->GetComponent<T>() : nullptr;
             if (!c) reportMissing(*ctx, where, path);
             *target = Ref<T>(c);
@@ -97,10 +103,11 @@ class Fields {
         LoadContext* ctx = &ctx_;
         std::vector<Ref<T>>* target = &out;
         std::string where = where_ + "." + key;
-        ctx_.defer([ctx, target, paths, where] {
+        SceneObject* base = refRoot_;
+        ctx_.defer([ctx, target, paths, where, base] {
             target->clear();
             for (const std::string& path : paths) {
-                SceneObject* o = ctx->findPath(path);
+                SceneObject* o = ctx->findPath(path, base);
                 T* c = o ? o->GetComponent<T>() : nullptr;
                 if (c)
                     target->push_back(Ref<T>(c));
@@ -125,6 +132,7 @@ class Fields {
     const nlohmann::json& entry_;
     LoadContext& ctx_;
     std::string where_;
+    SceneObject* refRoot_;
 };
 
 }  // namespace engine

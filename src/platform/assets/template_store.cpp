@@ -1,5 +1,6 @@
 #include "platform/assets/template_store.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -7,6 +8,7 @@
 #include "platform/assets/asset_root.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
+#include "platform/assets/json_reader.h"
 #include "platform/assets/text_resources.h"
 #include "platform/device/log.h"
 #include "platform/device/trace.h"
@@ -66,6 +68,55 @@ std::shared_ptr<const Template> parseFile(const std::string& key, const std::str
     return t;
 }
 
+constexpr const char* kTemplateKey = "template";
+
+// Lays the instance's own keys over its template's root: members of objects merge, the
+// "components" entries merge with the template's first unmatched one of the same "type" and the
+// "children" with its child of the same "name"; any other value, and an entry with no match
+// (added at the end), comes from the instance.
+void overlay(nlohmann::json& base, const nlohmann::json& over);
+
+void overlayList(nlohmann::json& base, const nlohmann::json& over, const char* matchBy) {
+    if (!base.is_array() || !over.is_array()) {
+        base = over;
+        return;
+    }
+    std::vector<bool> taken(base.size(), false);
+    for (const nlohmann::json& entry : over) {
+        const nlohmann::json* id = JsonReader::find(entry, matchBy);
+        size_t i = 0;
+        while (id && i < taken.size() &&
+               (taken[i] || JsonReader::find(base[i], matchBy) == nullptr ||
+                *JsonReader::find(base[i], matchBy) != *id))
+            ++i;
+        if (id && i < taken.size()) {
+            overlay(base[i], entry);
+            taken[i] = true;
+        } else {
+            base.push_back(entry);
+        }
+    }
+}
+
+void overlay(nlohmann::json& base, const nlohmann::json& over) {
+    if (!base.is_object() || !over.is_object()) {
+        base = over;
+        return;
+    }
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        if (it.key() == kTemplateKey) continue;
+        nlohmann::json& target = base[it.key()];
+        if (it.key() == "components")
+            overlayList(target, *it, "type");
+        else if (it.key() == "children")
+            overlayList(target, *it, "name");
+        else if (target.is_object() && it->is_object())
+            overlay(target, *it);
+        else
+            target = *it;
+    }
+}
+
 // Euler angles in degrees, in the world frame's convention (math.h).
 glm::quat eulerDegrees(const glm::vec3& e) {
     return math::Euler(e);
@@ -73,69 +124,127 @@ glm::quat eulerDegrees(const glm::vec3& e) {
 
 class Builder {
   public:
-    explicit Builder(LoadContext& ctx) : ctx_(ctx) {}
+    // `key`: the template being copied, which none of its nodes may instance.
+    Builder(LoadContext& ctx, const std::string& key) : ctx_(ctx) {
+        if (!key.empty()) expanding_.push_back(key);
+    }
 
     std::unique_ptr<SceneObject> build(const nlohmann::json& node, const std::string& where) {
+        if (node.is_object() && node.contains(kTemplateKey)) {
+            nlohmann::json expanded;
+            std::string key;
+            if (expand(node, where, expanded, key)) {
+                // While its tree is built the key is in use, so a child cannot instance it.
+                expanding_.push_back(key);
+                auto o = buildNode(expanded, where, true);
+                expanding_.pop_back();
+                return o;
+            }
+        }
+        return buildNode(node, where, false);
+    }
+
+  private:
+    // `node`'s template with `node`'s own keys laid over it, the template expanded first when
+    // it is an instance itself; false (after one log line, or the store's) when the template
+    // cannot be had or would instance itself.
+    bool expand(const nlohmann::json& node, const std::string& where, nlohmann::json& out,
+                std::string& key) {
+        const JsonReader reader(ctx_.file(), JsonReader::OnProblem::LogAndKeepDefault);
+        const std::string keyWhere = JsonMember(where, kTemplateKey);
+        if (!reader.readName(node[kTemplateKey], keyWhere, key)) return false;
+        if (std::find(expanding_.begin(), expanding_.end(), key) != expanding_.end())
+            return reader.problem(keyWhere, fmt::format("template \"{}\" instances itself", key));
+        auto t = TemplateStore::Load(key);
+        if (!t) return false;
+        nlohmann::json base = t->root;
+        if (base.is_object() && base.contains(kTemplateKey)) {
+            expanding_.push_back(key);
+            std::string innerKey;
+            const bool ok = expand(t->root, "root", base, innerKey);
+            expanding_.pop_back();
+            if (!ok) return false;
+        }
+        overlay(base, node);
+        if (base.is_object()) base.erase(kTemplateKey);
+        out = std::move(base);
+        return true;
+    }
+
+    // One node; an instance's references are paths from its own root.
+    std::unique_ptr<SceneObject> buildNode(const nlohmann::json& node, const std::string& where,
+                                           bool instanceRoot) {
         auto o = std::make_unique<SceneObject>();
         if (!node.is_object()) {
             Log::Error(fmt::format("{}: {}: expected an object", ctx_.file(), where));
             return o;
         }
-        Fields f(node, ctx_, where);
-        f.read("name", o->name);
-        f.read("tag", o->tag);
-        f.read("layer", o->layer);
-        if (o->layer < 0 || o->layer > 31) {
+        SceneObject* outerRefRoot = refRoot_;
+        if (instanceRoot) refRoot_ = o.get();
+        Fields f(node, ctx_, where, refRoot_);
+        readObject(f, *o);
+        if (const nlohmann::json* rect = f.raw("rect"))
+            addComponent(*o, "RectTransform", *rect, where + ".rect");
+        if (const nlohmann::json* comps = f.raw("components")) addComponents(f, *comps, *o, where);
+        if (const nlohmann::json* kids = f.raw("children")) addChildren(f, *kids, *o, where);
+        refRoot_ = outerRefRoot;
+        return o;
+    }
+
+    // Name, tag, layer, active flag and transform.
+    void readObject(Fields& f, SceneObject& o) {
+        f.read("name", o.name);
+        f.read("tag", o.tag);
+        f.read("layer", o.layer);
+        if (o.layer < 0 || o.layer > 31) {
             f.error("layer", "must be 0..31");
-            o->layer = 0;
+            o.layer = 0;
         }
         bool active = true;
         f.read("active", active);
-        if (!active) o->SetActive(false);  // not yet in a scene: no steps run
-        f.read("pos", o->transform.localPosition);
-        f.read("scale", o->transform.localScale);
+        if (!active) o.SetActive(false);  // not yet in a scene: no steps run
+        f.read("pos", o.transform.localPosition);
+        f.read("scale", o.transform.localScale);
         glm::vec3 euler(0.0f);
         if (f.has("rot")) {
             f.read("rot", euler);
-            o->transform.localRotation = eulerDegrees(euler);
+            o.transform.localRotation = eulerDegrees(euler);
         }
         if (f.has("quat")) {
             glm::vec4 q(0, 0, 0, 1);
             f.read("quat", q);
-            o->transform.localRotation = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
+            o.transform.localRotation = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         }
-        if (const nlohmann::json* rect = f.raw("rect"))
-            addComponent(*o, "RectTransform", *rect, where + ".rect");
-        if (const nlohmann::json* comps = f.raw("components")) {
-            if (!comps->is_array()) {
-                f.error("components", "expected an array");
-            } else {
-                for (size_t i = 0; i < comps->size(); ++i) {
-                    const auto& c = (*comps)[i];
-                    std::string cwhere = fmt::format("{}.components[{}]", where, i);
-                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                        Log::Error(fmt::format("{}: {}: expected an object with a \"type\"",
-                                               ctx_.file(), cwhere));
-                        continue;
-                    }
-                    addComponent(*o, c["type"].get<std::string>(), c, cwhere);
-                }
-            }
-        }
-        if (const nlohmann::json* kids = f.raw("children")) {
-            if (!kids->is_array()) {
-                f.error("children", "expected an array");
-            } else {
-                for (size_t i = 0; i < kids->size(); ++i) {
-                    auto child = build((*kids)[i], fmt::format("{}.children[{}]", where, i));
-                    o->adoptChild(std::move(child));
-                }
-            }
-        }
-        return o;
     }
 
-  private:
+    void addComponents(Fields& f, const nlohmann::json& comps, SceneObject& o,
+                       const std::string& where) {
+        if (!comps.is_array()) {
+            f.error("components", "expected an array");
+            return;
+        }
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const auto& c = comps[i];
+            std::string cwhere = fmt::format("{}.components[{}]", where, i);
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                Log::Error(
+                    fmt::format("{}: {}: expected an object with a \"type\"", ctx_.file(), cwhere));
+                continue;
+            }
+            addComponent(o, c["type"].get<std::string>(), c, cwhere);
+        }
+    }
+
+    void addChildren(Fields& f, const nlohmann::json& kids, SceneObject& o,
+                     const std::string& where) {
+        if (!kids.is_array()) {
+            f.error("children", "expected an array");
+            return;
+        }
+        for (size_t i = 0; i < kids.size(); ++i)
+            o.adoptChild(build(kids[i], fmt::format("{}.children[{}]", where, i)));
+    }
+
     void addComponent(SceneObject& o, const std::string& type, const nlohmann::json& fields,
                       const std::string& where) {
         auto c = ComponentRegistry::Create(type);
@@ -145,7 +254,7 @@ class Builder {
             return;
         }
         Component* raw = o.AttachComponent(std::move(c));
-        Fields f(fields, ctx_, where);
+        Fields f(fields, ctx_, where, refRoot_);
         try {
             raw->LoadFields(f);
         } catch (const std::exception& e) {
@@ -158,6 +267,10 @@ class Builder {
     }
 
     LoadContext& ctx_;
+    // The root of the instance being built, which its references start from; none outside one.
+    SceneObject* refRoot_ = nullptr;
+    // The templates whose instances are being built, innermost last.
+    std::vector<std::string> expanding_;
 };
 }  // namespace
 
@@ -203,7 +316,7 @@ bool TemplateStore::Has(const std::string& key) {
 
 SceneObject* TemplateStore::Instantiate(const Template& t, SceneObject* parent) {
     LoadContext ctx(t.file);
-    Builder b(ctx);
+    Builder b(ctx, t.key);
     std::unique_ptr<SceneObject> tree = b.build(t.root, t.key.empty() ? "root" : "root");
     SceneObject* raw = tree.get();
     ctx.addRoot(raw);
@@ -238,7 +351,7 @@ std::shared_ptr<const Template> TemplateStore::ParseSceneFile(const std::string&
 
 void TemplateStore::InstantiateScene(const Template& sceneFile, Scene& scene) {
     LoadContext ctx(sceneFile.file);
-    Builder b(ctx);
+    Builder b(ctx, "");
     std::vector<SceneObject*> roots;
     const nlohmann::json* list =
         sceneFile.root.contains("roots") ? &sceneFile.root["roots"] : nullptr;
