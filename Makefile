@@ -56,7 +56,8 @@ test-web-units: web
 clean:
 	rm -rf build build-debug build-release build-sanitize build-fuzz build-web
 
-# Every C and C++ file the repository tracks, in the style of .clang-format.
+# Every C and C++ file the repository tracks, in the style of .clang-format, and every template
+# and scene file in the one template layout.
 FORMATTED = git ls-files '*.cpp' '*.h' '*.c'
 
 format:
