@@ -16,6 +16,7 @@
 #include "platform/display/gl.h"
 #include "platform/display/gl_program.h"
 #include "platform/display/gl_targets.h"
+#include "platform/render/environment.h"
 #include "platform/render/mesh.h"
 #include "platform/render/scene_draw.h"
 #include "platform/render/sea_renderer.h"
@@ -366,7 +367,7 @@ void GlRenderer::Impl::release() {
 }
 
 void GlRenderer::Impl::drawMeshes(const glm::mat4& viewProj, const View& v, bool translucent) {
-    const Lighting& l = SceneLighting();
+    const Lighting& l = ActiveLighting();
     auto& lists = translucent ? drawList.translucent : drawList.meshes;
     size_t total = 0;
     for (const auto& list : lists) total += list.size();
@@ -422,7 +423,8 @@ void GlRenderer::Impl::drawMeshes(const glm::mat4& viewProj, const View& v, bool
 
 void GlRenderer::Impl::drawSeas(const glm::mat4& viewProj, const View& v) {
     if (drawList.seas.empty()) return;
-    const Lighting& l = SceneLighting();
+    const Lighting& l = ActiveLighting();
+    const Environment* env = Environment::Active();
     const int shoreCount = static_cast<int>(std::min<size_t>(drawList.shores.size(), kMaxShores));
     for (int i = 0; i < shoreCount; ++i) {
         const ShoreShape& s = drawList.shores[static_cast<size_t>(i)];
@@ -447,8 +449,10 @@ void GlRenderer::Impl::drawSeas(const glm::mat4& viewProj, const View& v) {
         glm::vec3 centre = s->transform().position();
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniform3f(u.wave, detailed ? s->waveHeight : 0.0f, s->waveLength, s->waveSpeed);
-        glUniform3fv(u.deep, 1, glm::value_ptr(glm::vec3(s->deepColor)));
-        glUniform3fv(u.shallow, 1, glm::value_ptr(glm::vec3(s->shallowColor)));
+        const glm::vec3 deep(env && env->waterDeep ? *env->waterDeep : s->deepColor);
+        const glm::vec3 shallow(env && env->waterShallow ? *env->waterShallow : s->shallowColor);
+        glUniform3fv(u.deep, 1, glm::value_ptr(deep));
+        glUniform3fv(u.shallow, 1, glm::value_ptr(shallow));
         glUniform3fv(u.foamColor, 1, glm::value_ptr(glm::vec3(s->foamColor)));
         glUniform2f(u.centre, centre.x, centre.z);
         const int count = detailed && s->foam ? shoreCount : 0;
@@ -470,7 +474,7 @@ void GlRenderer::Impl::drawBlobs(const glm::mat4& viewProj) {
                  drawList.blobs.size() * sizeof(BlobShadow), drawList.blobs.data());
     blob.use();
     glUniformMatrix4fv(blobU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(blobU.shadowColor, 1, glm::value_ptr(SceneLighting().shadowColor));
+    glUniform3fv(blobU.shadowColor, 1, glm::value_ptr(ActiveLighting().shadowColor));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -485,7 +489,7 @@ void GlRenderer::Impl::drawBlobs(const glm::mat4& viewProj) {
 }
 
 void GlRenderer::Impl::drawScene(const View& v, GLuint fbo, int w, int h) {
-    const Lighting& l = SceneLighting();
+    const Lighting& l = ActiveLighting();
     const glm::mat4 viewProj = v.proj * v.view;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, w, h);

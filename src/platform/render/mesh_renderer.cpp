@@ -36,6 +36,14 @@ void MeshRenderer::LoadFields(Fields& fields) {
     fields.read("size", size);
     fields.read("offset", offset);
     fields.read("castShadow", castShadow);
+    std::string paintName;
+    fields.read("paint", paintName);
+    if (!paintName.empty()) {
+        if (auto p = ParsePaint(paintName))
+            paint = *p;
+        else
+            fields.error("paint", "unknown paint \"" + paintName + "\" (grass, sand, none)");
+    }
 }
 
 glm::mat4 MeshRenderer::shapeToWorld() const {

@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 
 #include "platform/render/character_renderer.h"
+#include "platform/render/environment.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_world.h"
 #include "platform/render/sea_renderer.h"
@@ -147,7 +148,8 @@ void SceneDrawList::GatherLive() {
             CapsuleShape(m->transform().localToWorld(), m->offset, m->size, world, stretch);
         else
             world = m->shapeToWorld();
-        const glm::vec4 color(glm::vec3(m->color), m->color.a * m->fade);
+        const glm::vec4 own = PaintColor(m->paint, m->color);
+        const glm::vec4 color(glm::vec3(own), own.a * m->fade);
         AddShape(m->primitive, world, color, stretch, m->castShadow, m->isGround());
     }
     for (const CharacterRenderer* c : RenderWorld::Characters()) c->AddShapes(*this);
