@@ -97,6 +97,7 @@ engine::Sequence Level::OnGenVechicle() {
         if (Closing()) co_return;
         if (Vehicle* car = Vehicle::OnCreate(ids[i])) {
             PlaceAt(*car, *_tmVehiclePos->child(i));
+            car->StandOnLand();
             _vehicleList.emplace_back(car);
             if (_npcList[i]) _npcList[i]->vehicle = car;
         }

@@ -17,6 +17,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
+#include "world/vehicle.h"
 #include "world/world_fixture.h"
 
 using namespace engine;
@@ -70,8 +71,20 @@ TEST_F(LevelTest, OpensWithPeopleAndCarsSpawnedATenthOfASecondApart) {
         ExpectAt(*npc, *level->object().FindChild("NpcPos")->child(i), fmt::format("person {}", i));
         ASSERT_TRUE(npc->vehicle) << "person " << i;
         EXPECT_EQ(npc->vehicle.get(), level->vehicleList()[i].get());
-        ExpectAt(*npc->vehicle, *level->object().FindChild("VehiclePos")->child(i),
-                 fmt::format("car {}", i));
+        // Parked at its spawn point, or on the nearest land when the point lies over the water.
+        const SceneObject& spot = *level->object().FindChild("VehiclePos")->child(i);
+        float y = 0.0f;
+        if (Physics::GroundBelow(spot.transform.position(), y, &npc->vehicle->object())) {
+            ExpectAt(*npc->vehicle, spot, fmt::format("car {}", i));
+        } else {
+            EXPECT_LE(
+                math::Distance(npc->vehicle->transform().position(), spot.transform.position()),
+                Vehicle::kLandSearch)
+                << "car " << i;
+        }
+        EXPECT_TRUE(
+            Physics::GroundBelow(npc->vehicle->transform().position(), y, &npc->vehicle->object()))
+            << "car " << i << " stands on land";
         ids.push_back(std::stoi(cars[i].second.substr(std::string("Vehicle/Vehicle ").size())));
     }
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));

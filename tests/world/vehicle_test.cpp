@@ -7,6 +7,8 @@
 #include <set>
 
 #include "platform/device/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/math.h"
 #include "platform/scene/scene.h"
@@ -84,6 +86,48 @@ TEST_F(VehicleTest, DrivesTheWayItFacesAtThreeUnitsASecondForTenSeconds) {
     EXPECT_NEAR(Time::time() - movedAt, 10.2, 2.0 * kStep);
     EXPECT_NEAR(car->transform().position().x - start.x, 30.0f, 3.0f * kStep + 1e-3f);
     EXPECT_GE(car->time(), 10.0f);
+}
+
+// An island 10 x 10 with its top at y 0.5, and sea all round.
+static SceneObject* Island() {
+    SceneObject* island = SceneManager::Active().CreateObject("Island");
+    island->layer = Physics::kWalkableLayer;
+    island->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    return island;
+}
+
+TEST_F(VehicleTest, OnAnIslandADepartingCarTurnsAtTheShoreAndNeverDrivesIntoTheSea) {
+    Island();
+    Vehicle* car = Vehicle::OnCreate(3);
+    car->transform().setPosition({0, 0.5f, 2});  // facing +z, the shore 3 ahead
+    Frame();
+    car->OnMove();
+    float driven = 0.0f, y = 0.0f;
+    glm::vec3 last = car->transform().position();
+    while (car->object().activeSelf()) {
+        Frame();
+        const glm::vec3 at = car->transform().position();
+        driven += glm::distance(at, last);
+        last = at;
+        ASSERT_TRUE(Physics::GroundBelow(at, y, &car->object()))
+            << "in the sea at " << at.x << ", " << at.z << " after " << car->time() << " s";
+    }
+    EXPECT_GT(driven, 20.0f) << "it drove on, round the island";
+}
+
+TEST_F(VehicleTest, ACarParkedOverTheWaterStandsOnTheNearestLand) {
+    Island();
+    Vehicle* car = Vehicle::OnCreate(0);
+    car->transform().setPosition({0, 0.5f, 6.5f});  // 1.5 beyond the shore
+    Frame();
+    car->StandOnLand();
+    float y = 0.0f;
+    EXPECT_TRUE(Physics::GroundBelow(car->transform().position(), y, &car->object()));
+    EXPECT_LT(glm::distance(car->transform().position(), glm::vec3(0, 0.5f, 6.5f)), 2.01f);
+    // One on land stays where it is.
+    car->transform().setPosition({1, 0.5f, 1});
+    car->StandOnLand();
+    EXPECT_EQ(car->transform().position(), glm::vec3(1, 0.5f, 1));
 }
 
 TEST_F(VehicleTest, MarkerNeverReachedVanishesTwoSecondsAfterItsFirstFrame) {
