@@ -71,7 +71,9 @@ void Audio::Start() {
         s.opener = nullptr;  // asked once
         return;
     }
-    bank.RenderAll();
+    // The effects now, before the first frame; a music loop (the longest to render) when it is
+    // first played, which is after the boot screen.
+    bank.RenderEffects();
     s.mixer = std::move(mixer);
     s.device = std::move(device);
     s.device->SetPaused(s.suspended);
@@ -95,7 +97,7 @@ void Audio::PlayMusic(const std::string& name) {
     StopMusic();
     s.music = name;
     Traced(name);
-    if (s.mixer)
+    if (s.mixer && bank.RenderMusic(name))
         if (const Clip* clip = bank.Music(name)) s.mixer->Play(*clip, 1.0f, AudioBus::Music);
 }
 

@@ -10,8 +10,9 @@
 // have is logged once and neither played nor traced.
 //
 // The bank is read on first use; Start also opens the device (when the display layer named an
-// opener, as the window backend does) and renders every sound, so the work is done before
-// the first frame rather than at the first sound. Without a device nothing is rendered.
+// opener, as the window backend does) and renders every effect, so that work is done before
+// the first frame rather than at the first sound; a music loop, the longest to render, is
+// rendered when it is first played (the in-game start). Without a device nothing is rendered.
 #pragma once
 
 #include <string>

@@ -60,19 +60,28 @@ bool SoundBank::Load(const std::filesystem::path& file) {
 void SoundBank::Clear() {
     effects_.clear();
     music_.clear();
-    rendered_ = false;
 }
 
-void SoundBank::RenderAll() {
+void SoundBank::RenderEffects() {
     for (auto& [name, e] : effects_)
         if (!e.clip)
             e.clip =
                 std::make_unique<Clip>(Clip{name, RenderSynth(e.synth, kAudioSampleRate), false});
-    for (auto& [name, e] : music_)
-        if (!e.clip)
-            e.clip =
-                std::make_unique<Clip>(Clip{name, RenderMusic(e.music, kAudioSampleRate), true});
-    rendered_ = true;
+}
+
+bool SoundBank::RenderMusic(const std::string& name) {
+    const auto it = music_.find(name);
+    if (it == music_.end()) return false;
+    Entry& e = it->second;
+    if (!e.clip)
+        e.clip = std::make_unique<Clip>(
+            Clip{name, engine::RenderMusic(e.music, kAudioSampleRate), true});
+    return true;
+}
+
+void SoundBank::RenderAll() {
+    RenderEffects();
+    for (const auto& [name, e] : music_) RenderMusic(name);
 }
 
 const Clip* SoundBank::Find(const std::map<std::string, Entry>& from, const std::string& name) {

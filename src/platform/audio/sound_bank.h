@@ -31,9 +31,11 @@ class SoundBank {
     bool HasEffect(const std::string& name) const { return effects_.count(name) != 0; }
     bool HasMusic(const std::string& name) const { return music_.count(name) != 0; }
 
-    // Renders every sound not rendered yet.
+    // Renders every effect (every sound, with the music) not rendered yet.
+    void RenderEffects();
     void RenderAll();
-    bool Rendered() const { return rendered_; }
+    // Renders one music loop if it is not yet; false for a name the bank does not have.
+    bool RenderMusic(const std::string& name);
     // The rendered clip, or null (an unknown name, or not rendered yet).
     const Clip* Effect(const std::string& name) const;
     const Clip* Music(const std::string& name) const;
@@ -48,7 +50,6 @@ class SoundBank {
 
     std::map<std::string, Entry> effects_;
     std::map<std::string, Entry> music_;
-    bool rendered_ = false;
 };
 
 }  // namespace engine
