@@ -71,6 +71,8 @@ class GameManager : public GSingletonMono<GameManager> {
     int curTalk_id = 0;
     std::array<int, 2> questionID{0, 0};
     int talkCnt = 0;
+    // People of the current level whose likes were collected.
+    int interviewCnt() const { return _interviewCnt; }
     float interviewResult = 0.0f;
 
   private:

@@ -8,6 +8,7 @@
 #include "data/csv_manager.h"
 #include "game/game_manager.h"
 #include "game/interview_result.h"
+#include "game/island_complete.h"
 #include "game/level.h"
 #include "game/my_likes.h"
 #include "game/npc.h"
@@ -167,7 +168,10 @@ engine::Sequence GameManager::OnCountingLikes(int likesGot) {
         if (!contactNpc) co_return;
     }
     ::Level* level = Level();
-    if (level && _interviewCnt == level->NpcCount()) UiManager::Inst()->OnScreenTransition(false);
+    if (level && _interviewCnt == level->NpcCount()) {
+        IslandComplete::OnCreate();
+        UiManager::Inst()->OnScreenTransition(false);
+    }
 }
 
 void GameManager::ClearConversation() {

@@ -2,6 +2,7 @@
 
 #include "core/user_manager.h"
 #include "game/game_manager.h"
+#include "game/island_progress.h"
 #include "game/my_likes.h"
 #include "game/ui_manager.h"
 #include "platform/assets/component_registry.h"
@@ -21,4 +22,5 @@ void InGameInit::StepCreate() {
     GameManager::Inst()->setEnabled(true);
     AdManager::Inst()->setEnabled(true);
     MyLikes::OnCreate();
+    IslandProgress::OnCreate();
 }
