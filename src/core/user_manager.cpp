@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/tq_config.h"
 #include "platform/assets/component_registry.h"
@@ -22,6 +23,9 @@ constexpr const char* kUseStick = "usr_useStick";
 constexpr const char* kRemoveAds = "usr_removeAds";
 constexpr const char* kSound = "usr_sound";
 constexpr const char* kMusic = "usr_music";
+constexpr const char* kJobs = "usr_jobs";
+// Where each heard job was first heard, beside the list itself.
+constexpr const char* kJobIslands = "usr_jobIslands";
 
 UserManager::JoystickOwner& joystickOwner() {
     static UserManager::JoystickOwner owner;
@@ -115,6 +119,18 @@ void UserManager::UseMusic(bool value) {
     isChanged = true;
 }
 
+bool UserManager::HearJob(int32_t jobId) {
+    if (!_jobs.Hear(jobId, _level)) return false;
+    isChanged = true;
+    return true;
+}
+
+void UserManager::ClearJobs() {
+    if (_jobs.size() == 0) return;
+    _jobs.Clear();
+    isChanged = true;
+}
+
 void UserManager::OnLoad() {
     const int32_t likes = engine::StoredSettings::GetInt(kLikes, TQConfig::Init_Likes);
     if (likes < -kMaxLikes || likes > kMaxLikes)
@@ -142,6 +158,11 @@ void UserManager::OnLoad() {
     RemoveAds(ReadFlag(kRemoveAds, "false", false));
     UseSound(ReadFlag(kSound, "True", true));
     UseMusic(ReadFlag(kMusic, "True", true));
+    std::vector<std::string> problems;
+    _jobs = HeardJobs::Parse(engine::StoredSettings::GetString(kJobs, ""),
+                             engine::StoredSettings::GetString(kJobIslands, ""), problems);
+    for (const std::string& problem : problems)
+        engine::Log::Warning(fmt::format("stored setting {}: {}; left out", kJobs, problem));
 
     isChanged = false;
     isLoaded = true;
@@ -156,6 +177,8 @@ void UserManager::OnSave() {
     engine::StoredSettings::SetString(kRemoveAds, FlagText(_removeAds));
     engine::StoredSettings::SetString(kSound, FlagText(_useSound));
     engine::StoredSettings::SetString(kMusic, FlagText(_useMusic));
+    engine::StoredSettings::SetString(kJobs, _jobs.IdsText());
+    engine::StoredSettings::SetString(kJobIslands, _jobs.IslandsText());
     isChanged = false;
     // A write that did not reach storage (logged by the settings) stays a change, so the next
     // save tries again instead of finding nothing to do.

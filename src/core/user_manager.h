@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/g_singleton_mono.h"
+#include "core/heard_jobs.h"
 
 class UserManager : public GSingletonMono<UserManager> {
   public:
@@ -51,11 +52,18 @@ class UserManager : public GSingletonMono<UserManager> {
     void UseSound(bool value);
     bool UseMusic() const { return _useMusic; }
     void UseMusic(bool value);
+    // The jobs heard so far, for the journal.
+    const HeardJobs& Jobs() const { return _jobs; }
+    // Records the job table id `jobId` as heard on the player's current island; true (and a
+    // change) the first time.
+    bool HearJob(int32_t jobId);
+    // Forgets every heard job (progress reset).
+    void ClearJobs();
 
-    // Reads the seven stored keys (missing ones give the first-launch defaults). A freshly
+    // Reads the stored keys (missing ones give the first-launch defaults). A freshly
     // loaded profile counts as unchanged.
     void OnLoad();
-    // Writes the seven keys and flushes them to storage, when something changed.
+    // Writes every key and flushes them to storage, when something changed.
     void OnSave();
     // Deletes every stored setting of the game; the profile in memory stays as it is.
     void DeleteAll();
@@ -68,4 +76,5 @@ class UserManager : public GSingletonMono<UserManager> {
     bool _removeAds = false;
     bool _useSound = true;
     bool _useMusic = true;
+    HeardJobs _jobs;
 };

@@ -74,6 +74,8 @@ class GameManager : public GSingletonMono<GameManager> {
     // People of the current level whose likes were collected.
     int interviewCnt() const { return _interviewCnt; }
     float interviewResult = 0.0f;
+    // The job table id the person named in this interview, or -1 when they refused.
+    int heardJob = -1;
 
   private:
     // level cycle

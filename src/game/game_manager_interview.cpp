@@ -108,6 +108,7 @@ void GameManager::OnCreateTalking(int eTalker, [[maybe_unused]] const std::strin
 void GameManager::OnNpcDecide() {
     const bool positive =
         _interviewSuccessMin < RequireContactNpc().likeable() / TQConfig::MaxLikeable;
+    heardJob = -1;
     if (positive) curTalk_id = engine::Random::Range(0, CsvManager::Inst()->csvJob().TalkCount());
     StartSequence(OnDisplay_FinalAnswer(positive));
 }
@@ -115,9 +116,10 @@ void GameManager::OnNpcDecide() {
 engine::Sequence GameManager::OnDisplay_FinalAnswer(bool positive) {
     co_await engine::Wait(kFinalAnswerDelay);
     if (!contactNpc) co_return;
-    if (positive)
+    if (positive) {
         _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, true));
-    else
+        heardJob = CsvManager::Inst()->GetJobData(curTalk_id).Index();
+    } else
         _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, std::string(kRefusal)));
     GameSounds::Effect(positive ? "job" : "refusal");
     contactNpc->OnTalk(positive);

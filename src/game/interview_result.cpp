@@ -53,6 +53,10 @@ void InterviewResult::StepEnable() {
     if (engine::SceneObject* m = object().FindChild("Text (msg)"))
         _textMsg = m->GetComponentInChildren<engine::Label>();
     _btnGet = object().GetComponentInChildren<engine::Button>();
+    if (engine::SceneObject* j = object().FindChild("Text (journal)")) {
+        _textJournal = j->GetComponentInChildren<engine::Label>();
+        j->SetActive(false);
+    }
     if (!_text || !_textMsg || !_btnGet)
         throw std::runtime_error(
             fmt::format("{}: the window needs a verdict label, \"Text (msg)\" and a button", kKey));
@@ -64,6 +68,8 @@ void InterviewResult::StepEnable() {
 
 void InterviewResult::StepFirstFrame() {
     _interviewRate = LikesFor(GameManager::Inst()->interviewResult);
+    const int job = GameManager::Inst()->heardJob;
+    _newJob = job >= 0 && !UserManager::Inst()->Jobs().Heard(job);
     if (_textMsg)
         _textMsg->setText(
             fmt::format("You got {} {}.", _interviewRate, _interviewRate == 1 ? "like" : "likes"));
@@ -95,6 +101,7 @@ engine::Sequence InterviewResult::OnSetStars() {
                 msg[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(msg.size())))]);
         }
     }
+    if (_textJournal) _textJournal->object().SetActive(_newJob);
     if (_btnGet) _btnGet->object().SetActive(true);
 }
 
@@ -103,6 +110,8 @@ void InterviewResult::OnGetHeart() {
     GameManager::Inst()->OnResetTalking(_interviewRate);
     UserManager* user = UserManager::Inst();
     user->AddLikes(_interviewRate);
+    // The journal is kept in the same save as the likes.
+    if (GameManager::Inst()->heardJob >= 0) user->HearJob(GameManager::Inst()->heardJob);
     user->OnSave();
     OnClose();
 }

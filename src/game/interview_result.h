@@ -43,4 +43,7 @@ class InterviewResult : public TQUIBase<InterviewResult> {
     int _interviewRate = 0;
     engine::Ref<engine::Label> _text;
     engine::Ref<engine::Label> _textMsg;
+    // "New job for your journal!", shown with the collect button the first time a job is heard.
+    engine::Ref<engine::Label> _textJournal;
+    bool _newJob = false;
 };

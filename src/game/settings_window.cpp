@@ -166,6 +166,7 @@ void SettingsWindow::OnResetConfirmed() {
     Click();
     UserManager* user = UserManager::Inst();
     user->MyLikes(TQConfig::Init_Likes);
+    user->ClearJobs();
     // The level change below raises the stored level by one, to the first.
     user->Level(TQConfig::Init_Lv - 1);
     user->OnSave();

@@ -101,7 +101,9 @@ TEST_F(UserManagerTest, ASavedLevelReachesStorageWithEveryKey) {
                                       {"usr_useStick", "False"},
                                       {"usr_removeAds", "False"},
                                       {"usr_sound", "True"},
-                                      {"usr_music", "True"}}));
+                                      {"usr_music", "True"},
+                                      {"usr_jobs", ""},
+                                      {"usr_jobIslands", ""}}));
     user->OnSave();  // nothing changed since
     EXPECT_EQ(FlushEvents(), 1);
 }
@@ -272,6 +274,31 @@ TEST_F(UserManagerTest, ASaveThatDoesNotReachStorageIsTriedAgainByTheNext) {
     user->OnSave();
     EXPECT_FALSE(user->isChanged);
     EXPECT_EQ(File()["usr_likes"], 5);
+}
+
+TEST_F(UserManagerTest, HeardJobsAreSavedWithTheLikesAndUnknownStoredIdsKept) {
+    // 999 is in no job table: it stays stored; "x" is left out with one line.
+    Stored({{"usr_jobs", "5,x,999"}, {"usr_jobIslands", "5:2,999:1"}, {"usr_level", 4}});
+    UserManager* user = UserManager::Inst();
+    user->OnLoad();
+    EXPECT_FALSE(user->isChanged);
+    int lines = 0;
+    for (const std::string& line : engine::Log::Recent())
+        if (line.find("usr_jobs") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(user->HearJob(5));
+    EXPECT_FALSE(user->isChanged) << "a job heard before is no change";
+    EXPECT_TRUE(user->HearJob(2));
+    user->AddLikes(3);
+    user->OnSave();
+    EXPECT_EQ(FlushEvents(), 1);
+    EXPECT_EQ(File()["usr_jobs"], "2,5,999");
+    EXPECT_EQ(File()["usr_jobIslands"], "2:4,5:2,999:1");
+    EXPECT_EQ(File()["usr_likes"], 3);
+
+    user->ClearJobs();
+    user->OnSave();
+    EXPECT_EQ(File()["usr_jobs"], "");
 }
 
 }  // namespace
