@@ -16,6 +16,7 @@ TALKISLE_COMPONENT(UserManager);
 
 namespace {
 
+// The stored keys: renaming one loses every player's progress (docs/names.md).
 constexpr const char* kLikes = "usr_likes";
 constexpr const char* kLevel = "usr_level";
 constexpr const char* kHaptic = "usr_haptic";

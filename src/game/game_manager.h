@@ -109,6 +109,7 @@ class GameManager : public GSingletonMono<GameManager> {
     int _curLv = 0;
 
     std::vector<engine::Ref<Talking>> _talkList;
+    // Spelt so on purpose, like the other kept names (docs/names.md).
     const QuestionData* _questinoData = nullptr;
     const AnswerData* _answerData = nullptr;
     engine::Ref<engine::ScrollView> _scrollview;

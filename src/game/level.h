@@ -39,6 +39,7 @@ class Level : public engine::Component {
 
   private:
     engine::Sequence OnGenNpc();
+    // Spelt so on purpose (docs/names.md).
     engine::Sequence OnGenVechicle();
     engine::SceneObject* FindSpawnContainer(const char* name) const;
     // The game flow has destroyed the level this frame: the spawning stops.

@@ -186,6 +186,7 @@ void Player::StepContact(engine::Collider& other) {
 
 engine::Sequence Player::OnTurn(engine::Ref<engine::SceneObject> tmTarget, std::string direction) {
     Play(turning::TurnState(direction));
+    // Deliberately the quaternion's y, not the yaw angle: the framing players know (docs/names.md).
     GameManager::Inst()->OnAdjustCam(transform().rotation().y);
     if (!tmTarget) co_return;
     // Taken once: the turn aims at where the person stood when it began.

@@ -23,6 +23,7 @@ class SelectTalk : public TQUIBase<SelectTalk> {
     void LoadFields(engine::Fields& fields) override;
 
     // Greeting mode (true) or question mode.
+    // The template field's name, spelt so on purpose (docs/names.md).
     bool isGreeding = false;
     // Shown buttons in hierarchy order: 0 and 1 the choices, 2 the final question.
     std::vector<engine::Ref<engine::Button>> BtnList;

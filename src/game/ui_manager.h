@@ -21,6 +21,7 @@ class UiManager : public GSingletonMono<UiManager> {
     engine::SceneObject* tmCanvas() const { return _tmCanvas.get(); }
     engine::SceneObject* tmHud() const { return _tmHud.get(); }
     engine::SceneObject* tmPopup() const { return _tmPopup.get(); }
+    // Spelt so on purpose (docs/names.md).
     engine::SceneObject* tmJoystic() const { return _tmJoystic.get(); }
 
     // Switches the blur camera (first camera stacked on the main camera) on or off.

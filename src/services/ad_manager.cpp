@@ -87,6 +87,7 @@ engine::AdRequest AdManager::newRequest() {
 }
 
 void AdManager::RequestBannerAd() {
+    // The Android ids on every platform, on purpose (docs/names.md).
     const std::string& unit = banner_aOS;
     if (bannerView) bannerView->Destroy();
     bannerView =
@@ -106,6 +107,7 @@ void AdManager::DestroyBannerAd() {
 }
 
 void AdManager::RequestAndLoadInterstitialAd() {
+    // The Android id on every platform, on purpose (docs/names.md).
     adUnitId = interstitial_aOS;
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd = engine::InterstitialAd::Create(adUnitId);

@@ -67,6 +67,7 @@ void RewardedAdManager::OnAdFailedToLoad(const std::string& placementId,
                                          const std::string& message) {
     Log::Detail(fmt::format("Error loading Ad Unit {}: {} - {}", placementId, engine::Name(error),
                             message));
+    // Asked for again at once, without back-off, on purpose (docs/names.md).
     engine::RewardedAds::Load(_adUnitId, this);
 }
 
@@ -74,6 +75,7 @@ void RewardedAdManager::OnShowFailure(const std::string& placementId,
                                       engine::RewardedShowError error, const std::string& message) {
     Log::Detail(fmt::format("Error showing Ad Unit {}: {} - {}", placementId, engine::Name(error),
                             message));
+    // Asked for again at once, without back-off, on purpose (docs/names.md).
     engine::RewardedAds::Load(_adUnitId, this);
 }
 

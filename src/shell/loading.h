@@ -21,6 +21,7 @@ class Loading : public engine::Component {
     std::string trackingConsent;
 
     // Pool preloads reported finished; writing `_poolingCnt` opens the gate.
+    // Spelt so on purpose (docs/names.md).
     int prelaodCnt() const { return _preloadCnt; }
     void prelaodCnt(int value);
     bool isPreloaded() const { return _isPreloaded; }
