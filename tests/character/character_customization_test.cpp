@@ -10,7 +10,9 @@
 #include "platform/assets/template_store.h"
 #include "platform/device/log.h"
 #include "platform/device/random.h"
+#include "platform/render/color.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/color.h"
 #include "test_support/engine_fixture.h"
 
 using namespace engine;
@@ -152,3 +154,25 @@ TEST_F(CharacterCustomizationTest, TemplatePresetsReplaceTheBuiltInOnesAndBadLis
 }
 
 }  // namespace
+
+TEST(LooksLikeSkin, SkinTonesAreCaughtAndTheBuiltInClothesKeepClearOfThem) {
+    auto html = [](const char* text) {
+        Color c;
+        EXPECT_TRUE(ParseHtmlColor(text, c)) << text;
+        return ToVec4(c);
+    };
+    // Clothes that read as bare skin: peach, sand, terracotta, khaki, tan and a pale orange.
+    for (const char* c : {"#F4A261", "#E9C46A", "#E76F51", "#A68A64", "#8D6E63", "#FF8A4C"})
+        EXPECT_TRUE(LooksLikeSkin(html(c))) << c;
+    // Clothes that do not: white, greys, blues, greens, lilac, a strong red, pink.
+    for (const char* c : {"#F5F5F5", "#3A3A3A", "#3D5A80", "#2A9D8F", "#8AC926", "#B388EB",
+                          "#C0392B", "#E63946", "#FF70A6"})
+        EXPECT_FALSE(LooksLikeSkin(html(c))) << c;
+
+    for (const AppearancePreset& p : CharacterCustomization::DefaultPresets()) {
+        for (const glm::vec4& skin : p.skin) EXPECT_TRUE(LooksLikeSkin(skin)) << p.name;
+        for (const auto* clothes : {&p.shirt, &p.trousers, &p.shoes})
+            for (const glm::vec4& c : *clothes)
+                EXPECT_FALSE(LooksLikeSkin(c)) << p.name << " " << c.r << " " << c.g << " " << c.b;
+    }
+}

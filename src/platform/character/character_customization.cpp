@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
 #include "platform/device/log.h"
@@ -43,14 +45,28 @@ const std::pair<const char*, HairStyle> kHairStyles[] = {{"short", HairStyle::Sh
                                                          {"none", HairStyle::None}};
 }  // namespace
 
+bool LooksLikeSkin(const glm::vec4& c) {
+    const float hi = std::max({c.r, c.g, c.b});
+    const float lo = std::min({c.r, c.g, c.b});
+    if (hi <= 0.0f) return false;
+    const float saturation = (hi - lo) / hi;
+    if (hi < 0.25f || saturation < 0.15f || saturation > 0.75f) return false;
+    // Skin hues run from a reddish to a yellowish orange: red the largest, blue the smallest.
+    if (hi != c.r || lo != c.b) return false;
+    const float hue = 60.0f * (c.g - c.b) / (hi - lo);
+    return hue >= 5.0f && hue <= 50.0f;
+}
+
 std::vector<AppearancePreset> CharacterCustomization::DefaultPresets() {
     const auto skin = palette({"#FAD7C0", "#F1C27D", "#E0AC69", "#C68642", "#8D5524", "#5C3A21"});
     const auto hair = palette({"#2B1B17", "#4A3226", "#6F4E37", "#D8B26E", "#B5552B", "#9E9E9E"});
+    // Clothes keep clear of every skin tone (LooksLikeSkin): no peach, tan, khaki or brown.
+    // Each palette keeps its length, so a seed draws the same entries.
     const auto shirt = palette(
-        {"#6BAED6", "#F4A261", "#E76F51", "#2A9D8F", "#E9C46A", "#B388EB", "#F28482", "#84A59D"});
+        {"#6BAED6", "#E63946", "#2A9D8F", "#8AC926", "#B388EB", "#FF70A6", "#84A59D", "#3A86FF"});
     const auto trousers =
-        palette({"#3D5A80", "#5B5F97", "#2F3E46", "#A68A64", "#6C757D", "#264653"});
-    const auto shoes = palette({"#F5F5F5", "#3A3A3A", "#8D6E63", "#C0392B"});
+        palette({"#3D5A80", "#5B5F97", "#2F3E46", "#4A6741", "#6C757D", "#264653"});
+    const auto shoes = palette({"#F5F5F5", "#3A3A3A", "#2E4A7D", "#C0392B"});
     AppearancePreset male{"Male",
                           skin,
                           hair,

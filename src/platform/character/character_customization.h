@@ -37,6 +37,10 @@ struct AppearancePreset {
     float skirtChance = 0.0f;
 };
 
+// True for a colour in the range of human skin tones (orange hues of middling saturation, from
+// pale to deep): clothes drawn in such a colour read as bare skin.
+bool LooksLikeSkin(const glm::vec4& color);
+
 class CharacterCustomization : public Component {
   public:
     CharacterCustomization();
