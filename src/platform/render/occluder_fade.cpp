@@ -54,13 +54,9 @@ const SceneObject* groupOf(const MeshRenderer& mesh) {
     return c ? &c->object() : &mesh.object();
 }
 
-}  // namespace
-
-bool OccluderFade::Blocks(const MeshRenderer& mesh, const glm::vec3& from, const glm::vec3& to) {
-    // In the shape's unit space the box is -0.5..0.5 on each axis: a slab test.
-    const glm::mat4 toUnit = glm::inverse(mesh.shapeToWorld());
-    const glm::vec3 a(toUnit * glm::vec4(from, 1.0f));
-    const glm::vec3 b(toUnit * glm::vec4(to, 1.0f));
+// Whether the segment from `a` to `b`, in a shape's unit space where its box is -0.5..0.5 on
+// each axis, passes through the box: a slab test.
+bool segmentHitsUnitBox(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = b - a;
     float enter = 0.0f, leave = 1.0f;
     for (int i = 0; i < 3; ++i) {
@@ -75,6 +71,17 @@ bool OccluderFade::Blocks(const MeshRenderer& mesh, const glm::vec3& from, const
         if (enter > leave) return false;
     }
     return true;
+}
+
+glm::vec3 toUnitSpace(const glm::mat4& toUnit, const glm::vec3& p) {
+    return glm::vec3(toUnit * glm::vec4(p, 1.0f));
+}
+
+}  // namespace
+
+bool OccluderFade::Blocks(const MeshRenderer& mesh, const glm::vec3& from, const glm::vec3& to) {
+    const glm::mat4 toUnit = glm::inverse(mesh.shapeToWorld());
+    return segmentHitsUnitBox(toUnitSpace(toUnit, from), toUnitSpace(toUnit, to));
 }
 
 void OccluderFade::UpdateFades(float dt) {
@@ -93,12 +100,15 @@ void OccluderFade::UpdateFades(float dt) {
                             [group](const auto& b) { return b.first == group; });
     };
     for (const MeshRenderer* m : meshes) {
-        if (m->isGround() || within(&m->object(), subjects)) continue;
+        if (targets.empty() || m->isGround() || within(&m->object(), subjects)) continue;
+        // One inverse per mesh and frame, shared by every sight line.
+        const glm::mat4 toUnit = glm::inverse(m->shapeToWorld());
+        const glm::vec3 eyeInUnit = toUnitSpace(toUnit, eye);
         for (const glm::vec3& t : targets) {
-            if (!Blocks(*m, eye, t)) continue;
+            if (!segmentHitsUnitBox(eyeInUnit, toUnitSpace(toUnit, t))) continue;
             const glm::vec3 near =
                 eye + (t - eye) * std::min(1.0f, kNearLens / glm::distance(eye, t));
-            const bool atLens = Blocks(*m, eye, near);
+            const bool atLens = segmentHitsUnitBox(eyeInUnit, toUnitSpace(toUnit, near));
             auto it = find(groupOf(*m));
             if (it == blocking.end())
                 blocking.emplace_back(groupOf(*m), atLens);
@@ -108,7 +118,8 @@ void OccluderFade::UpdateFades(float dt) {
     }
     const float step = fadeTime > 0.0f ? dt / fadeTime : 1.0f;
     for (MeshRenderer* m : meshes) {
-        auto it = find(groupOf(*m));
+        // Most frames nothing is in the way: no group lookups then.
+        auto it = blocking.empty() ? blocking.end() : find(groupOf(*m));
         const float goal = it == blocking.end() ? 1.0f : it->second ? 0.0f : fadedAlpha;
         m->fade = m->fade < goal ? std::min(goal, m->fade + step) : std::max(goal, m->fade - step);
     }
