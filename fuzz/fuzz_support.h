@@ -12,6 +12,9 @@ namespace fuzz {
 
 // Inputs above this are skipped: the game's own files are far smaller.
 constexpr size_t kMaxInput = 64 * 1024;
+// The template fuzzer's cap, for trees nested past the loader's depth limit (run.sh gives it
+// a matching -max_len).
+constexpr size_t kMaxDeepInput = 1024 * 1024;
 
 inline void ResetEngine() {
     engine::FrameLoop::ResetAll();

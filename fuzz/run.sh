@@ -15,6 +15,8 @@ declare -A seeds=(
   [actions]=""
   [font]=""
 )
+# Inputs longer than the default 64 KB: deep template trees.
+declare -A max_len=([templates]=1048576)
 status=0
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && for exe in build-fuzz/fuzz/fuzz_*; do targets+=("${exe##*/fuzz_}"); done
@@ -26,7 +28,7 @@ for name in "${targets[@]}"; do
   [ -d "fuzz/corpus/$name" ] && extra+=("fuzz/corpus/$name")
   for d in ${seeds[$name]:-}; do [ -d "$d" ] && extra+=("$d"); done
   echo "== $name for ${seconds}s"
-  if ! "$exe" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  if ! "$exe" -max_total_time="$seconds" -max_len="${max_len[$name]:-65536}" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="build-fuzz/$name-" "$corpus" "${extra[@]}" 2>"build-fuzz/$name.log"; then
     echo "fuzz_$name failed: see build-fuzz/$name.log"; tail -30 "build-fuzz/$name.log"; status=1
   else

@@ -5,7 +5,8 @@
 #include "platform/scene/scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > fuzz::kMaxInput) return -1;
+    // Deep nesting needs room: 30,000 levels of {"children":[ is over 400 KB.
+    if (size > fuzz::kMaxDeepInput) return -1;
     fuzz::ResetEngine();
     std::string error;
     auto json = engine::TemplateStore::ParseJson(fuzz::Text(data, size), "fuzz.json", error);

@@ -133,6 +133,61 @@ TEST_F(TemplateStoreTest, AMissingKeyIsOneLinePerKeyHoweverItIsAskedFor) {
     EXPECT_TRUE(TemplateStore::Has("Here"));
 }
 
+// A damaged file nesting 30,000 levels once ran the builder out of stack: the tree stops at the
+// depth limit with one line, and what is kept is whole and usable.
+TEST_F(TemplateStoreTest, NestingDeeperThanTheLimitIsCutWithOneLine) {
+    const int levels = 30000;
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    Write("Deep", text);
+    Log::ClearRecent();
+    SceneObject* copy = TemplateStore::Copy("Deep");
+    ASSERT_NE(copy, nullptr);
+    int depth = 1;
+    SceneObject* leaf = copy;
+    while (leaf->childCount() > 0) {
+        leaf = leaf->child(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, TemplateStore::kMaxDepth);
+    ASSERT_EQ(Log::Recent().size(), 1u);
+    EXPECT_NE(Log::Recent()[0].find("Deep.json"), std::string::npos) << Log::Recent()[0];
+    EXPECT_NE(Log::Recent()[0].find("nested deeper than 256 levels"), std::string::npos)
+        << Log::Recent()[0];
+
+    // The deepest object's active state follows its ancestors at once, without a walk.
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    copy->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    leaf->SetActive(false);
+    leaf->SetParent(copy->child(0));
+    copy->SetActive(true);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(copy->child(0)->activeInHierarchy());
+    leaf->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+}
+
+TEST_F(TemplateStoreTest, KeysThatLeaveTheDataFolderAreRefused) {
+    // A file the keys below would reach if they were followed.
+    std::ofstream(root_ / "outside.json") << R"({"name": "Outside"})";
+    Write("Folder/Inside", R"({"name": "Inside"})");
+    for (const char* key : {"../outside", "Folder/../../outside", "/etc/passwd", ""}) {
+        Log::ClearRecent();
+        EXPECT_EQ(TemplateStore::Load(key), nullptr) << key;
+        ASSERT_EQ(Log::Recent().size(), 1u) << key;
+        EXPECT_NE(Log::Recent()[0].find("leaves the data folder"), std::string::npos)
+            << Log::Recent()[0];
+    }
+    EXPECT_NE(TemplateStore::Load("Folder/Inside"), nullptr);
+    EXPECT_TRUE(AssetRoot::StaysInside("Level/Level 1"));
+    EXPECT_FALSE(AssetRoot::StaysInside(".."));
+}
+
 }  // namespace
 
 namespace {

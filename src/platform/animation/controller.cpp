@@ -188,7 +188,10 @@ std::shared_ptr<const AnimationController> AnimationControllers::Load(const std:
     if (auto it = c.find(key); it != c.end()) return it->second;
     std::shared_ptr<const AnimationController> result;
     const std::string path = AssetRoot::Resolve("animation/" + key + ".json").string();
-    if (auto text = TextResources::ReadFile(path)) {
+    if (!AssetRoot::StaysInside(key)) {
+        Log::Error(
+            fmt::format("animation controller \"{}\" leaves the data folder; not loaded", key));
+    } else if (auto text = TextResources::ReadFile(path)) {
         std::string error;
         if (auto json = TemplateStore::ParseJson(*text, path, error)) {
             try {

@@ -41,4 +41,13 @@ std::filesystem::path AssetRoot::Resolve(const std::string& relative) {
     return root() / relative;
 }
 
+bool AssetRoot::StaysInside(std::string_view key) {
+    if (key.empty() || key.find('\0') != std::string_view::npos) return false;
+    const std::filesystem::path p{std::string(key)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +16,9 @@ class AssetRoot {
     static void Discover(const char* argv0);
     // Absolute path of an asset file given relative to the root.
     static std::filesystem::path Resolve(const std::string& relative);
+    // Whether a key taken from the data (a template key, a controller name) names a file inside
+    // the root: relative, with no ".." part and no NUL.
+    static bool StaysInside(std::string_view key);
 };
 
 }  // namespace engine

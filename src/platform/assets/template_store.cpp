@@ -241,8 +241,18 @@ class Builder {
             f.error("children", "expected an array");
             return;
         }
+        if (depth_ >= TemplateStore::kMaxDepth && !kids.empty()) {
+            // Deeper trees would only come from a damaged file, and would run the builder and
+            // every walk of the tree out of stack.
+            f.error("children", fmt::format("nested deeper than {} levels; the objects below are "
+                                            "left out",
+                                            TemplateStore::kMaxDepth));
+            return;
+        }
+        ++depth_;
         for (size_t i = 0; i < kids.size(); ++i)
             o.adoptChild(build(kids[i], fmt::format("{}.children[{}]", where, i)));
+        --depth_;
     }
 
     void addComponent(SceneObject& o, const std::string& type, const nlohmann::json& fields,
@@ -267,6 +277,7 @@ class Builder {
     }
 
     LoadContext& ctx_;
+    int depth_ = 1;  // of the object whose children are being built
     // The root of the instance being built, which its references start from; none outside one.
     SceneObject* refRoot_ = nullptr;
     // The templates whose instances are being built, innermost last.
@@ -300,6 +311,11 @@ std::optional<nlohmann::json> TemplateStore::ParseJson(const std::string& text,
 std::shared_ptr<const Template> TemplateStore::Load(const std::string& key) {
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return it->second;
+    if (!AssetRoot::StaysInside(key)) {
+        Log::Error(fmt::format("template key \"{}\" leaves the data folder; not loaded", key));
+        c[key] = nullptr;
+        return nullptr;
+    }
     const std::string path = AssetRoot::Resolve("templates/" + key + ".json").string();
     auto t = parseFile(key, path);
     // A broken file was named with its place by the parse; a missing one is named here.

@@ -21,6 +21,9 @@ struct Template {
 
 class TemplateStore {
   public:
+    // Objects nested deeper than this in a template or scene are left out, with one log line.
+    static constexpr int kMaxDepth = 256;
+
     // The parsed template, cached; nothing when no file has that key. A missing template is
     // reported once per key ("templates/<key>.json: template not found"), a malformed file once
     // as one log line naming the file and position; both yield nothing.

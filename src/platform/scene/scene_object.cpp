@@ -16,16 +16,18 @@ SceneObject::~SceneObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActive() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (const auto& c : children_) c->refreshActive();
 }
 
 void SceneObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = value;
+    refreshActive();
     if (!parentActive) return;
     if (value)
         Lifecycle::Activate(*this);
@@ -71,12 +73,14 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* c) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->refreshActive();
     return owned;
 }
 
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> c) {
     c->parent_ = this;
     c->scene_ = nullptr;
+    c->refreshActive();
     children_.push_back(std::move(c));
 }
 

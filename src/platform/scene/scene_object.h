@@ -33,7 +33,8 @@ class SceneObject : public Trackable {
     Transform transform{*this};
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as objects are shown, hidden and moved, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Shows or hides the object; runs enable or disable steps of the subtree as needed.
     void SetActive(bool value);
 
@@ -80,7 +81,11 @@ class SceneObject : public Trackable {
     void removeComponent(Component* c);
 
   private:
+    // Brings the cached answer of this object and its subtree up to date.
+    void refreshActive();
+
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots
