@@ -49,6 +49,10 @@ int RunHeadless(const Options& given) {
     do {
         backend->RunFrame();
         if (stopAtLevel && LevelSpawned()) break;
+        if (AutoplayStalled(bot)) {
+            EndGame();
+            return 1;
+        }
     } while (!limits.Reached() && !StopSignal::Received());
     EndGame();
     return 0;

@@ -1,5 +1,8 @@
 #include "app/session.h"
 
+#include <fmt/format.h>
+
+#include "app/content_check.h"
 #include "platform/assets/asset_root.h"
 #include "platform/assets/template_store.h"
 #include "platform/audio/audio.h"
@@ -15,6 +18,15 @@ constexpr const char* kBootScene = "Boot";
 }
 
 bool StartGame(std::string& error) {
+    // A game missing any of these could never progress: the start ends here instead.
+    const auto problems = PlayableProblems(engine::AssetRoot::Get());
+    if (!problems.empty()) {
+        error = "talkisle: " + (engine::AssetRoot::Get() / problems.front()).string() +
+                (problems.size() > 1 ? fmt::format(" (and {} more; talkisle check-data lists them)",
+                                                   problems.size() - 1)
+                                     : "");
+        return false;
+    }
     // Sounds are rendered now, before the first frame, not at the first sound.
     engine::Audio::Start();
     engine::Scene& scene = engine::SceneManager::ReplaceWith(kBootScene);

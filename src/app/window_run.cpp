@@ -35,6 +35,10 @@ std::optional<int> RunWindow(const Options& options, std::string& error) {
     // Closing the window ends the run; limits from the command line apply as well.
     RunLimits limits(options);
     while (!StopSignal::Received() && backend->RunFrame() && !limits.Reached()) {
+        if (AutoplayStalled(bot)) {
+            EndGame();
+            return 1;
+        }
     }
     EndGame();
     return 0;
@@ -54,6 +58,10 @@ int RunScreenshot(const Options& options) {
     const auto bot = StartAutoplay(options);
     const auto keys = StartScriptedKeys(options);
     while (!StopSignal::Received() && backend->RunFrame()) {
+        if (AutoplayStalled(bot)) {
+            EndGame();
+            return 1;
+        }
     }
     EndGame();
     if (!backend->error().empty()) {

@@ -37,7 +37,11 @@ void GCSVManager::_Load(S_Load& stData) {
     csv.file(stData.strFile);
     std::optional<std::string> text = engine::TextResources::Load(stData.strFile);
     if (!text) {
-        engine::Log::Errorf("{}: text resource not found; the table stays empty", stData.strFile);
+        // Tried again at the next lookup (the file may come), but said only once.
+        if (!stData.missing)
+            engine::Log::Errorf("{}: text resource not found; the table stays empty",
+                                stData.strFile);
+        stData.missing = true;
         csv.Release();
         return;
     }

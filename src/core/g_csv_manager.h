@@ -17,6 +17,8 @@ class GCSVManager {
         // table is not tried again: its text would fail the same way, and the rows it
         // delivered before the failure would be appended a second time.
         int failedLine = 0;
+        // The text resource was not there when last tried: said once.
+        bool missing = false;
     };
 
     // Registers a table under its text resource key (no check for repeats).

@@ -191,6 +191,8 @@ GCSVParser::DuplicateColumnError::DuplicateColumnError(const std::string& file, 
 void GCSVParser::LoadString(std::string_view strCSV) {
     Release();
     m_nRowLine = 0;
+    // Spreadsheet programs save a byte-order mark first; it is no part of the first column.
+    if (strCSV.starts_with("\xEF\xBB\xBF")) strCSV.remove_prefix(3);
 
     const char* p = strCSV.data();
     const char* const end = p + strCSV.size();

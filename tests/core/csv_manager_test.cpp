@@ -75,6 +75,10 @@ TEST_F(GCSVManagerTest, AMissingResourceLeavesTheTableEmptyAndIsTriedAgainLater)
     EXPECT_NE(engine::Log::Recent().back().find("Missing"), std::string::npos);
     EXPECT_TRUE(manager.Load());
     EXPECT_FALSE(manager.Load());
+    // Every lookup tries again, but the missing file is said once.
+    const size_t lines = engine::Log::Recent().size();
+    for (int i = 0; i < 5; ++i) manager.Load(a);
+    EXPECT_EQ(engine::Log::Recent().size(), lines);
 
     dir.Write("Missing.csv", "n\n5\n");
     EXPECT_TRUE(manager.Load());

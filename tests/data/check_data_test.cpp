@@ -82,6 +82,32 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, CheckDataFinds,
     ::testing::Values(
         BrokenCase{"ConsistentSet", "dJob", "index,talk\n0,I fix boats.\n", 0, ""},
+        // What the reader takes differently without a word.
+        BrokenCase{"IndexDiffersFromPosition", "dJob", "index,talk\n0,I fix boats.\n2,I bake.\n", 1,
+                   "error: Data/interview - dJob.csv: row 1 (line 3), column \"index\": index 2 "
+                   "differs from the row's position 1 (the game reads rows by position, so every "
+                   "line after this one is off)"},
+        BrokenCase{"DoubledQuotes", "dJob", "index,talk\n0,\"I fix \"\"boats\"\".\"\n", 1,
+                   "error: Data/interview - dJob.csv: line 2, column \"talk\": doubled quotes "
+                   "(\"\"): the reader drops every quote, so none is shown"},
+        BrokenCase{"UnterminatedQuote", "dJob", "index,talk\n0,\"I fix boats.\n", 1,
+                   "error: Data/interview - dJob.csv: line 2, column \"talk\": a quote is never "
+                   "closed (the reader takes the rest of the line into this cell)"},
+        BrokenCase{"InvalidUtf8", "dJob",
+                   "index,talk\n0,I fix b\xF6"
+                   "ats.\n",
+                   1,
+                   "error: Data/interview - dJob.csv: line 2, column \"talk\": byte 0xF6 at "
+                   "position 10 is not UTF-8"},
+        BrokenCase{"ControlCharacter", "dJob",
+                   "index,talk\n0,I fix\x07"
+                   " boats.\n",
+                   1,
+                   "error: Data/interview - dJob.csv: line 2, column \"talk\": control "
+                   "character 0x07 in the text"},
+        BrokenCase{"ByteOrderMarkIsNoPartOfTheHeader", "dJob",
+                   "\xEF\xBB\xBFindex,talk\n0,I fix boats.\n", 0, ""},
+        BrokenCase{"CarriageReturnsAreLineEnds", "dJob", "index,talk\r\n0,I fix boats.\r\n", 0, ""},
         BrokenCase{"SayIdOutsideTheSayTable", "dAnswer",
                    "index,A1,A2,A3\n0,1,1,1\n1,1,1,1\n2,3,9,3\n", 1,
                    "error: Data/interview - dAnswer.csv: row 2 (line 4), column \"A2\": say id 9 "
@@ -197,5 +223,47 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"LinesEndingInCarriageReturnsAreClean", "dGreeding", "index,greeding\r\n0,0\r\n",
                    0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckDataTest, ANulByteIsAnError) {
+    TempDir root;
+    for (const auto& [table, text] : kTables)
+        root.Write("Data/interview - " + table + ".csv", text);
+    root.Write("Data/interview - dJob.csv", std::string("index,talk\n0,I fix\0 boats.\n", 26));
+    const Result r = Check(root.path().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("error: Data/interview - dJob.csv: line 2, column \"talk\": a NUL byte"),
+              std::string::npos)
+        << r.out;
+}
+
+// A whole data folder: its templates and scenes are checked with the tables.
+TEST_F(CheckDataTest, TemplatesAndScenesOfADataFolderAreChecked) {
+    TempDir copy;
+    std::filesystem::copy(TALKISLE_SOURCE_DIR "/assets", copy.path() / "assets",
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path root = copy.path() / "assets";
+    EXPECT_EQ(Check(root.string()).status, 0) << Check(root.string()).out;
+    std::filesystem::remove(root / "templates" / "UI" / "SelectTalk.json");
+    copy.Write("assets/templates/Level/Level 2.json", R"({"name": "Level 2", "children": [
+        {"name": "PcPos"}, {"name": "NpcPos", "children": []}]})");
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
+    for (int i = 0; i < 300; ++i) deep += "]}";
+    copy.Write("assets/templates/Deep.json", deep);
+    copy.Write("assets/templates/Sneaky.json",
+               R"({"components": [{"type": "TemplateInstance", "key": "../../secret"},
+                                  {"type": "Animator", "controller": "/etc/passwd"}]})");
+    copy.Write("assets/scenes/Broken.json", "{ \"roots\": [ ");
+    const Result r = Check(root.string());
+    EXPECT_EQ(r.status, 1);
+    for (const char* line :
+         {"error: templates/UI/SelectTalk.json: missing\n",
+          "error: templates/Level/Level 2.json: no person spawn points (NpcPos has no children)\n",
+          "error: templates/Deep.json: objects nested 300 deep, more than the 256 the game keeps\n",
+          "error: templates/Sneaky.json: key \"../../secret\" leaves the data folder\n",
+          "error: templates/Sneaky.json: controller \"/etc/passwd\" leaves the data folder\n",
+          "error: scenes/Broken.json: line 1"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
 
 }  // namespace

@@ -214,9 +214,19 @@ const std::string kZeroPrefs(4096, '\0');
 
 const Scenario kScenarios[] = {
     {"NoFault", [](Sandbox&) {}, "", true, ProfileKept},
-    {"MissingTable",
-     [](Sandbox& box) { fs::remove(box.assets / "Data" / "interview - dAnswer.csv"); },
-     "Data/interview - dAnswer: text resource not found", true, ProfileKept},
+    {"TableWithAByteOrderMark",
+     // As spreadsheet programs save it: the mark is no part of the first column's name.
+     [](Sandbox& box) {
+         const fs::path file = box.assets / "Data" / "interview - dSay.csv";
+         box.Write(file, "\xEF\xBB\xBF" + Slurp(file));
+     },
+     "", true,
+     [](const Sandbox& box) {
+         // The bot's interviews read the table and earn likes.
+         const nlohmann::json j = nlohmann::json::parse(Slurp(box.prefs));
+         EXPECT_GE(j.value("usr_likes", -1), 13) << j.dump();
+     },
+     nullptr, 1200, false, true},
     {"TableWithABrokenLink",
      // Every answer names a line that is not there.
      [](Sandbox& box) {
@@ -229,13 +239,15 @@ const Scenario kScenarios[] = {
      },
      "Data/interview - dSay: row 9999 is outside the table", true, ProfileKept, nullptr, 600, false,
      true},
-    {"MissingTemplate", [](Sandbox& box) { fs::remove(box.assets / "templates" / "Npc.json"); },
-     "templates/Npc.json: template not found", true, ProfileKept},
+    {"MissingOptionalTemplate",
+     [](Sandbox& box) { fs::remove(box.assets / "templates" / "UI" / "Likes.json"); },
+     "templates/UI/Likes.json: template not found", true, ProfileKept},
     {"MalformedTemplate",
      [](Sandbox& box) {
-         box.Write(box.assets / "templates" / "Npc.json", R"({ "name": "Npc", "components": [ {)");
+         box.Write(box.assets / "templates" / "UI" / "Likes.json",
+                   R"({ "name": "Likes", "components": [ {)");
      },
-     "templates/Npc.json: line 1, column 35: syntax error", true, ProfileKept},
+     "templates/UI/Likes.json: line 1, column 37: syntax error", true, ProfileKept},
     {"CorruptSettings", [](Sandbox& box) { box.Write(box.prefs, "usr_level = 3\n"); },
      "settings file unusable", true, KeptAside("usr_level = 3\n")},
     {"TruncatedSettings", [](Sandbox& box) { box.Write(box.prefs, kTruncatedPrefs); },
@@ -325,5 +337,108 @@ TEST_P(FaultScenario, OneLineAndTheGameGoesOnWithNothingStoredLost) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultScenario, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the game cannot play without ends the start: one line on standard error naming the
+// file, exit 2, and nothing stored touched. Each of these once started a game that could never
+// progress.
+struct StartFault {
+    const char* name;
+    std::function<void(Sandbox&)> plant;
+    const char* says;
+};
+
+void RemoveSpawnPoints(Sandbox& box) {
+    const fs::path file = box.assets / "templates" / "Level" / "Level 3.json";
+    nlohmann::json level = nlohmann::json::parse(Slurp(file));
+    for (auto& child : level["children"])
+        if (child.value("name", "") == "NpcPos") child["children"] = nlohmann::json::array();
+    box.Write(file, level.dump(1));
+}
+
+const StartFault kStartFaults[] = {
+    {"MissingTable", [](Sandbox& b) { fs::remove(b.assets / "Data" / "interview - dAnswer.csv"); },
+     "Data/interview - dAnswer.csv: missing or unreadable"},
+    {"EmptyTable", [](Sandbox& b) { b.Write(b.assets / "Data" / "interview - dJob.csv", ""); },
+     "Data/interview - dJob.csv: column \"index\" missing from the header"},
+    {"HeaderOnlyTable",
+     [](Sandbox& b) {
+         b.Write(b.assets / "Data" / "interview - dGreeding.csv", "index,greeding\n");
+     },
+     "Data/interview - dGreeding.csv: no data rows"},
+    {"MissingNpcTemplate", [](Sandbox& b) { fs::remove(b.assets / "templates" / "Npc.json"); },
+     "templates/Npc.json: missing"},
+    {"MalformedPlayerTemplate",
+     [](Sandbox& b) { b.Write(b.assets / "templates" / "Player.json", "{ \"name\": "); },
+     "templates/Player.json: line 1, column 11"},
+    {"MissingPicker",
+     [](Sandbox& b) { fs::remove(b.assets / "templates" / "UI" / "SelectTalk.json"); },
+     "templates/UI/SelectTalk.json: missing"},
+    {"MissingResult",
+     [](Sandbox& b) { fs::remove(b.assets / "templates" / "UI" / "InterviewResult.json"); },
+     "templates/UI/InterviewResult.json: missing"},
+    {"MissingInGameScene", [](Sandbox& b) { fs::remove(b.assets / "scenes" / "InGame.json"); },
+     "scenes/InGame.json: missing"},
+    {"MissingLevel",
+     [](Sandbox& b) { fs::remove(b.assets / "templates" / "Level" / "Level 5.json"); },
+     "templates/Level/Level 5.json: missing"},
+    {"MissingCharacterAnimation",
+     [](Sandbox& b) { fs::remove(b.assets / "animation" / "Character.json"); },
+     "animation/Character.json: missing"},
+    {"LevelWithoutSpawnPoints", RemoveSpawnPoints,
+     "templates/Level/Level 3.json: no person spawn points (NpcPos has no children)"},
+};
+
+void PrintTo(const StartFault& s, std::ostream* out) {
+    *out << s.name;
+}
+
+class StartRefused : public ::testing::TestWithParam<StartFault> {};
+
+TEST_P(StartRefused, OneLineExit2AndNothingStoredTouched) {
+    const StartFault& s = GetParam();
+    Sandbox box;
+    box.Write(box.prefs, kGoodPrefs);
+    s.plant(box);
+    const fs::path err = box.dir.path() / "err";
+    const std::string line = std::string(TALKISLE_BINARY) +
+                             " --headless --autoplay --levels 1 --data '" + box.assets.string() +
+                             "' --prefs '" + box.prefs.string() + "' >/dev/null 2>'" +
+                             err.string() + "' </dev/null";
+    const int raw = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::vector<std::string> lines = Lines(Slurp(err));
+    ASSERT_EQ(lines.size(), 1u) << Slurp(err);
+    EXPECT_EQ(lines[0].rfind("talkisle: " + box.assets.string() + "/", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(s.says), std::string::npos) << lines[0];
+    EXPECT_EQ(Slurp(box.prefs), kGoodPrefs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartRefused, ::testing::ValuesIn(kStartFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run that cannot progress once it is under way (here nothing ever starts: the boot scene is
+// empty) ends the scripted run after a minute of simulated time, with one line and exit 1.
+TEST(AutoplayStall, AScriptedRunThatMakesNoProgressStopsWithOneLine) {
+    Sandbox box;
+    box.Write(box.assets / "scenes" / "Boot.json", R"({"roots": []})");
+    const fs::path err = box.dir.path() / "err";
+    const std::string line =
+        std::string(TALKISLE_BINARY) + " --headless --autoplay --levels 3 --data '" +
+        box.assets.string() + "' --prefs '" + box.prefs.string() + "' --trace '" +
+        (box.dir.path() / "t.jsonl").string() + "' >/dev/null 2>'" + err.string() + "' </dev/null";
+    const int raw = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::vector<std::string> lines = Lines(Slurp(err));
+    ASSERT_EQ(lines.size(), 1u) << Slurp(err);
+    EXPECT_NE(lines[0].find("talkisle: autoplay: nothing has happened for 60 simulated seconds"),
+              std::string::npos)
+        << lines[0];
+    // It stopped a minute in, not at the hour a headless run allows.
+    const std::vector<std::string> trace = Lines(Slurp(box.dir.path() / "t.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_LT(nlohmann::json::parse(trace.back())["t"].get<double>(), 61.0);
+}
 
 }  // namespace

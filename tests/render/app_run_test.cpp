@@ -34,7 +34,12 @@ std::string slurp(const std::filesystem::path& file) {
 
 class AppRun : public ::testing::Test {
   protected:
-    void SetUp() override { dir.Write("root/scenes/Boot.json", kBootScene); }
+    // The game's own data (the start checks that it is all there), with the small boot scene.
+    void SetUp() override {
+        std::filesystem::copy(TALKISLE_SOURCE_DIR "/assets", dir.path() / "root",
+                              std::filesystem::copy_options::recursive);
+        dir.Write("root/scenes/Boot.json", kBootScene);
+    }
 
     // Runs a shell command line built around the binary; returns its exit status.
     int shell(const std::string& line) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <iostream>
@@ -77,10 +78,19 @@ void Autoplay::Reset() {
     walkTarget_.reset();
     stillSince_ = 0.0;
     stepsAway_ = 0;
+    seenLines_ = 0;
+    progressAt_ = engine::Time::time();
+    stalled_ = false;
 }
 
 void Autoplay::Run(engine::Phase) {
     transcript_.Observe();
+    if (transcript_.written() != seenLines_) {
+        seenLines_ = transcript_.written();
+        progressAt_ = engine::Time::time();
+    } else if (engine::Time::time() - progressAt_ > kStallSeconds) {
+        stalled_ = true;
+    }
     if (finger_.Update()) return;  // this frame lifts the finger of the last tap
     GameManager* game = RunningGame();
     if (!game) return;  // still booting
@@ -273,6 +283,15 @@ std::optional<glm::vec2> Autoplay::StepAwayPoint(const engine::Camera& camera, g
         }
     }
     return std::nullopt;
+}
+
+bool AutoplayStalled(const std::unique_ptr<Autoplay>& bot) {
+    if (!bot || !bot->Stalled()) return false;
+    std::fprintf(stderr,
+                 "talkisle: autoplay: nothing has happened for %.0f simulated seconds (at %.1f s); "
+                 "stopping\n",
+                 Autoplay::kStallSeconds, engine::Time::time());
+    return true;
 }
 
 std::unique_ptr<Autoplay> StartAutoplay(const Options& options) {

@@ -66,6 +66,12 @@ class Autoplay : public engine::FrameSystem {
     void Run(engine::Phase phase) override;
     void Reset() override;
 
+    // Simulated seconds without anything new in the transcript after which a run is stuck
+    // (content the game meets only while running, such as a broken link mid-interview).
+    static constexpr double kStallSeconds = 60.0;
+    // True once the game has not progressed for kStallSeconds: scripted runs stop then.
+    bool Stalled() const { return stalled_; }
+
   private:
     bool TapCollect();
     bool TapPicker(GameManager& game);
@@ -92,10 +98,16 @@ class Autoplay : public engine::FrameSystem {
     glm::vec3 stillAt_{0.0f};
     double stillSince_ = 0.0;
     size_t stepsAway_ = 0;
+    long long seenLines_ = 0;
+    double progressAt_ = 0.0;
+    bool stalled_ = false;
 };
 
 // The bot for the command line's --autoplay, writing its transcript to standard output, or
 // nothing when autoplay is off. It plays while it lives.
 std::unique_ptr<Autoplay> StartAutoplay(const Options& options);
+
+// Whether the run's bot has stalled; if so, says so in one line on standard error.
+bool AutoplayStalled(const std::unique_ptr<Autoplay>& bot);
 
 }  // namespace talkisle::app

@@ -40,6 +40,7 @@ void Transcript::Reset() {
 }
 
 void Transcript::Line(const std::string& text) {
+    ++written_;
     out_ << text << std::endl;
 }
 

@@ -29,6 +29,8 @@ class Transcript {
     // Call once per frame: writes a line for each thing that appeared since the last call.
     void Observe();
     void Reset();
+    // How many lines the transcript has written: each is something that happened in the game.
+    long long written() const { return written_; }
 
   private:
     void ObserveLevel(GameManager& game);
@@ -37,6 +39,7 @@ class Transcript {
     void Line(const std::string& text);
 
     std::ostream& out_;
+    long long written_ = 0;
     engine::Ref<Level> level_;
     std::vector<engine::Ref<Talking>> bubblesSeen_;
     engine::Ref<InterviewResult> result_;

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
+#include "app/content_check.h"
 #include "app/tools/dialogue_reach.h"
 #include "app/tools/dialogue_warnings.h"
+#include "app/tools/raw_text_checks.h"
 #include "app/tools/recorded_tables.h"
 #include "platform/assets/asset_root.h"
 
@@ -142,6 +145,7 @@ class Checker {
 
 int CheckTables(const RecordedTables& tables, Findings& findings) {
     Checker(tables, findings).Run();
+    CheckRawText(tables, findings);
     if (tables[kSay].found) WarnAboutDialogue(tables, findings);
     return findings.errors();
 }
@@ -156,9 +160,19 @@ int CheckData(const std::string& dir, std::ostream& out, std::ostream& err) {
     const RecordedTables tables(root);
     Findings findings(tables, &out);
     CheckTables(tables, findings);
-    err << fmt::format("check-data: {}: {} errors, {} warnings\n", (root / "Data").string(),
-                       findings.errors(), findings.warnings());
-    return findings.errors() > 0 ? 1 : 0;
+    // Templates and scenes, when the folder has them (a folder of tables alone is a writer's):
+    // each problem once, whichever check found it.
+    std::vector<std::string> content;
+    if (fs::is_directory(root / "templates", ec) || fs::is_directory(root / "scenes", ec)) {
+        content = TemplateProblems(root);
+        for (std::string& p : CoreFileProblems(root))
+            if (std::find(content.begin(), content.end(), p) == content.end()) content.push_back(p);
+    }
+    for (const std::string& p : content) out << "error: " << p << '\n';
+    const int errors = findings.errors() + static_cast<int>(content.size());
+    err << fmt::format("check-data: {}: {} errors, {} warnings\n", root.string(), errors,
+                       findings.warnings());
+    return errors > 0 ? 1 : 0;
 }
 
 }  // namespace talkisle::app

@@ -10,6 +10,9 @@
 // not a whole number (the game would read 0), a say id outside the say table, a player line
 // (greeting or follow-up) without an answer row, an answer line without a question row, an
 // empty job or greeting table, a row marked unused (ids -1, -1, -1) that the game would read.
+// Also errors: what raw_text_checks.h finds in the files as written, and, when DIR has
+// templates or scenes, what content_check.h finds in them (a file that does not parse or nests
+// too deep, a key leaving DIR, a missing core template or scene, a level without spawn points).
 // Warnings: lines no greeting leads to, empty texts, texts too long for a speech bubble, and
 // the writer's warnings of dialogue_warnings.h.
 #pragma once

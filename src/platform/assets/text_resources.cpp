@@ -17,7 +17,11 @@ std::optional<std::string> TextResources::ReadFile(const std::string& path) {
 
 std::optional<std::string> TextResources::Load(const std::string& key) {
     for (const char* ext : {".csv", ".txt"}) {
-        if (auto text = ReadFile(AssetRoot::Resolve(key + ext).string())) return text;
+        if (auto text = ReadFile(AssetRoot::Resolve(key + ext).string())) {
+            // A byte-order mark (spreadsheet programs write one) is no part of the text.
+            if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+            return text;
+        }
     }
     return std::nullopt;
 }
