@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "app/tools/graph_data.h"
 #include "app/window_run.h"
 #include "platform/device/log.h"
+#include "platform/device/stored_settings.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/browser_run.h"
 #include "app/web/page_state.h"
@@ -66,6 +68,29 @@ void ChooseServerDefaults(Options& o) {
     if (!o.levels && !o.seconds && !o.frames) o.levels = 3;
 }
 
+// The demo a machine without a display plays says what it is, and at the end where the
+// progress went.
+void DemoOpening(const Options& o) {
+    const int levels = o.levels.value_or(0);
+    std::printf(
+        "Talk Isle demo: there is no display here, so the bot plays%s by itself. To play "
+        "yourself, run `make run` on a desktop with a display.\n",
+        levels == 0   ? ""
+        : levels == 1 ? " one level"
+                      : fmt::format(" {} levels", levels).c_str());
+    std::fflush(stdout);
+}
+void DemoClosing() {
+    const std::string file = engine::StoredSettings::Path().string();
+    if (engine::StoredSettings::Saves())
+        std::printf(
+            "Progress is kept in %s; delete that file to start over, or play with "
+            "--prefs OTHER.json.\n",
+            file.c_str());
+    else
+        std::printf("Progress was not saved: %s could not be read.\n", file.c_str());
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -87,14 +112,16 @@ int Main(int argc, char** argv) {
     if (options.tool == "graph-data")
         return GraphData(options.toolArg, options.graphDot, std::cout, std::cerr);
 
-    if (!options.headlessChosen && options.screenshot.empty() && !DisplayAvailable())
-        ChooseServerDefaults(options);
+    const bool demo = !options.headlessChosen && options.screenshot.empty() && !DisplayAvailable();
+    if (demo) ChooseServerDefaults(options);
     StopSignal::Install();
     int status = 0;
     if (!options.screenshot.empty()) {
         status = RunScreenshot(options);
     } else if (options.headless) {
+        if (demo) DemoOpening(options);
         status = RunHeadless(options);
+        if (demo && status == 0) DemoClosing();
 #ifdef __EMSCRIPTEN__
         page_state::Ended();
     } else {

@@ -136,6 +136,25 @@ TEST_F(AppRun, FilesThatCannotBeWrittenAreOneLineEach) {
     }
 }
 
+TEST_F(AppRun, TheHeadlessDemoSaysWhatItIsAndWhereProgressWent) {
+    const std::string prefs = (dir.path() / "prefs.json").string();
+    ASSERT_EQ(shell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(TALKISLE_BINARY) +
+                    " --data " TALKISLE_SOURCE_DIR "/assets --prefs " + prefs + " --levels 1" +
+                    redirect()),
+              0)
+        << err;
+    const std::string out = slurp(dir.path() / "out");
+    EXPECT_EQ(out.rfind("Talk Isle demo: there is no display here, so the bot plays one level by "
+                        "itself. To play yourself, run `make run` on a desktop with a display.\n",
+                        0),
+              0u)
+        << out;
+    const std::string last = "Progress is kept in " + prefs +
+                             "; delete that file to start over, or play with --prefs OTHER.json.\n";
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), last.size())), last) << out;
+    EXPECT_EQ(err, "") << "the ad service's lines stay out of the terminal";
+}
+
 // Each run mode of the real game, stopped by each signal long before its end: it ends at
 // once, cleanly, with the settings and the trace flushed.
 TEST_F(AppRun, SigintAndSigtermEndEveryRunModeWithItsFlushes) {
