@@ -7,6 +7,8 @@
 #include "app/scripted_keys.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
+#include "app/table_reload.h"
+#include "platform/assets/asset_root.h"
 #include "platform/device/backend.h"
 
 namespace talkisle::app {
@@ -34,11 +36,14 @@ std::optional<int> RunWindow(const Options& options, std::string& error) {
     const auto keys = StartScriptedKeys(options);
     // Closing the window ends the run; limits from the command line apply as well.
     RunLimits limits(options);
+    // A writer's saved table is heard in the next interview without a restart.
+    TableReload reload(engine::AssetRoot::Get());
     while (!StopSignal::Received() && backend->RunFrame() && !limits.Reached()) {
         if (AutoplayStalled(bot)) {
             EndGame();
             return 1;
         }
+        reload.Poll();
     }
     EndGame();
     return 0;

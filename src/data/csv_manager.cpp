@@ -4,36 +4,44 @@
 
 TALKISLE_COMPONENT(CsvManager);
 
-void CsvManager::StepCreate() {
-    GSingletonMono<CsvManager>::StepCreate();
-    _csvMgr.Add(_csvSay, "Data/interview - dSay");
-    _csvMgr.Add(_csvQuestion, "Data/interview - dQuestion");
-    _csvMgr.Add(_csvAnswer, "Data/interview - dAnswer");
-    _csvMgr.Add(_csvJob, "Data/interview - dJob");
-    _csvMgr.Add(_csvGreeding, "Data/interview - dGreeding");
+CsvManager::Tables::Tables() {
+    mgr.Add(say, "Data/interview - dSay");
+    mgr.Add(question, "Data/interview - dQuestion");
+    mgr.Add(answer, "Data/interview - dAnswer");
+    mgr.Add(job, "Data/interview - dJob");
+    mgr.Add(greeding, "Data/interview - dGreeding");
+}
+
+void CsvManager::Tables::LoadAll() {
+    while (mgr.Load()) {
+    }
+}
+
+void CsvManager::UseTables(std::unique_ptr<Tables> tables) {
+    if (tables) _tables = std::move(tables);
 }
 
 SayCsv& CsvManager::csvSay() {
-    _csvMgr.Load(_csvSay);
-    return _csvSay;
+    _tables->mgr.Load(_tables->say);
+    return _tables->say;
 }
 
 QuestionCsv& CsvManager::csvQuestion() {
-    _csvMgr.Load(_csvQuestion);
-    return _csvQuestion;
+    _tables->mgr.Load(_tables->question);
+    return _tables->question;
 }
 
 AnswerCsv& CsvManager::csvAnswer() {
-    _csvMgr.Load(_csvAnswer);
-    return _csvAnswer;
+    _tables->mgr.Load(_tables->answer);
+    return _tables->answer;
 }
 
 JobCsv& CsvManager::csvJob() {
-    _csvMgr.Load(_csvJob);
-    return _csvJob;
+    _tables->mgr.Load(_tables->job);
+    return _tables->job;
 }
 
 GreedingCsv& CsvManager::csvGreeding() {
-    _csvMgr.Load(_csvGreeding);
-    return _csvGreeding;
+    _tables->mgr.Load(_tables->greeding);
+    return _tables->greeding;
 }

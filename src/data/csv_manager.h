@@ -3,7 +3,13 @@
 // missing, so no table is read before it has been loaded once.
 //
 //   const SayData& line = CsvManager::Inst()->GetSayData(id);
+//
+// A window run may replace the five tables while the game runs (a writer saved one); records
+// are then only valid until the next UseTables(), so callers look them up by id as they need
+// them and keep ids, not references.
 #pragma once
+
+#include <memory>
 
 #include "core/g_csv_manager.h"
 #include "core/g_singleton_mono.h"
@@ -15,11 +21,28 @@
 
 class CsvManager : public GSingletonMono<CsvManager> {
   public:
-    // Registers the tables in load order: say, question, answer, job, greeting.
-    void StepCreate() override;
+    // The five tables with their load list, registered in load order: say, question, answer,
+    // job, greeting.
+    struct Tables {
+        Tables();
+        Tables(const Tables&) = delete;
+        Tables& operator=(const Tables&) = delete;
+        // Loads every table not loaded yet.
+        void LoadAll();
+
+        GCSVManager mgr;
+        SayCsv say;
+        QuestionCsv question;
+        AnswerCsv answer;
+        JobCsv job;
+        GreedingCsv greeding;
+    };
 
     // The load list, untouched (the boot screen steps through it).
-    GCSVManager& csvMgr() { return _csvMgr; }
+    GCSVManager& csvMgr() { return _tables->mgr; }
+
+    // Puts these tables in play in place of the current ones, whose records go with them.
+    void UseTables(std::unique_ptr<Tables> tables);
 
     SayCsv& csvSay();
     QuestionCsv& csvQuestion();
@@ -35,10 +58,5 @@ class CsvManager : public GSingletonMono<CsvManager> {
     const GreedingData& GetGreedingData(int id) { return csvGreeding().Get(id); }
 
   private:
-    GCSVManager _csvMgr;
-    SayCsv _csvSay;
-    QuestionCsv _csvQuestion;
-    AnswerCsv _csvAnswer;
-    JobCsv _csvJob;
-    GreedingCsv _csvGreeding;
+    std::unique_ptr<Tables> _tables = std::make_unique<Tables>();
 };

@@ -66,6 +66,11 @@ class GameManager : public GSingletonMono<GameManager> {
     void OnResetTalking(int likesGot);
     void ActiveInterviewCam(bool act);
     void OnAdjustCam(float pcRotY);
+    // Drops the records kept from the tables in play, before they are replaced.
+    void ForgetTableRecords() {
+        _questinoData = nullptr;
+        _answerData = nullptr;
+    }
 
     engine::Ref<Npc> contactNpc;
     int curTalk_id = 0;

@@ -79,6 +79,7 @@ void SelectTalk::OnSetTalking() {
             _greedData = &CsvManager::Inst()->GetGreedingData(chosen[i]);
             SetChoice(i, _greedData->SayID());
         }
+        _greedData = nullptr;  // the tables may be replaced between interviews
     } else {
         const auto& ids = GameManager::Inst()->questionID;
         for (size_t i = 0; i < ids.size(); ++i) SetChoice(i, ids[i]);
