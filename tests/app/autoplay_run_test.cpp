@@ -227,14 +227,23 @@ TEST(AutoplayRun, FindsEveryPersonOfTheIslandsWhateverCarsStandAbout) {
     }
 }
 
-TEST(AutoplayRun, WithStickSteeringTheBotDragsTheStickThroughTheSevenIslands) {
+// The address-sanitized build plays some fifty times slower than the plain one: there two
+// whole islands are driven by the stick, in the plain build all seven.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kStickIslands = 2;
+#else
+constexpr int kStickIslands = 7;
+#endif
+
+TEST(AutoplayRun, WithStickSteeringTheBotDragsTheStickThroughWholeIslands) {
     // In stick steering a tap on the ground walks nobody: only the thumb on the stick does.
-    PlayedRun played({"--headless", "--autoplay", "--levels", "7", "--seed", "5"},
-                     {.timeoutSeconds = 240}, R"({"usr_useStick": "True"})");
+    PlayedRun played(
+        {"--headless", "--autoplay", "--levels", std::to_string(kStickIslands), "--seed", "5"},
+        {.timeoutSeconds = 240}, R"({"usr_useStick": "True"})");
     ASSERT_EQ(played.run.status, 0) << played.run.err;
-    ASSERT_EQ(played.levels.size(), 7u) << played.run.out;
+    ASSERT_EQ(played.levels.size(), static_cast<size_t>(kStickIslands)) << played.run.out;
     ExpectWellFormed(played.levels);
-    EXPECT_EQ(played.settings.value("usr_level", 0), 8);
+    EXPECT_EQ(played.settings.value("usr_level", 0), kStickIslands + 1);
     EXPECT_EQ(played.settings.value("usr_useStick", ""), "True");
     // The thumb stays down for whole runs, many frames from press to release.
     std::istringstream in(played.trace);
