@@ -116,6 +116,14 @@ void Autoplay::Run(engine::Phase) {
     TapTowardsPerson(*game);
 }
 
+// Keeps going to the same person while they are still to be met, else picks the nearest.
+Npc* Autoplay::KeepOrChooseTarget(const std::vector<Npc*>& people, const glm::vec3& at) const {
+    Npc* target = walkTarget_.get();
+    if (!target || std::find(people.begin(), people.end(), target) == people.end())
+        target = Nearest(people, at);
+    return target;
+}
+
 bool Autoplay::SteerTowardsPerson(GameManager& game) {
     Player* player = game.Pc.get();
     engine::OnScreenJoystick* stick = game.joystick();
@@ -126,9 +134,7 @@ bool Autoplay::SteerTowardsPerson(GameManager& game) {
         return false;
     }
     const glm::vec3 at = player->object().transform.position();
-    Npc* target = walkTarget_.get();
-    if (!target || std::find(people.begin(), people.end(), target) == people.end())
-        target = Nearest(people, at);
+    Npc* target = KeepOrChooseTarget(people, at);
     walkTarget_ = engine::Ref<Npc>(target);
     const glm::vec3 goal = target->object().transform.position();
     const glm::vec3 next =
@@ -226,10 +232,7 @@ bool Autoplay::TapTowardsPerson(GameManager& game) {
         return false;
     }
     const glm::vec3 at = player->object().transform.position();
-    // Keep going to the same person while there is one to meet.
-    Npc* target = walkTarget_.get();
-    if (!target || std::find(people.begin(), people.end(), target) == people.end())
-        target = Nearest(people, at);
+    Npc* target = KeepOrChooseTarget(people, at);
 
     const double now = engine::Time::time();
     if (glm::distance(at, stillAt_) > kStillDistance) {
