@@ -210,6 +210,12 @@ namespace {
 
 // Runs Graphviz's dot over `dotText` and copies the SVG it writes to `out`.
 bool RunDot(const std::string& dotText, std::ostream& out, std::string& error) {
+#ifdef __EMSCRIPTEN__  // no second process in the browser build
+    (void)dotText;
+    (void)out;
+    error = "the browser build cannot run Graphviz's dot; use --dot";
+    return false;
+#else
     std::error_code ec;
     std::string path = (fs::temp_directory_path(ec) / "talkisle-graph-XXXXXX").string();
     char* input = path.data();
@@ -256,6 +262,7 @@ bool RunDot(const std::string& dotText, std::ostream& out, std::string& error) {
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace

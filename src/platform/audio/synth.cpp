@@ -94,8 +94,10 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& params, std::strin
             params.seed = value.get<unsigned>();
             continue;
         }
-        const auto field = std::find_if(kFloatFields.begin(), kFloatFields.end(),
-                                        [&](const FloatField& f) { return key == f.name; });
+        // clang 14 (the web build's) cannot capture a structured binding: capture a copy of it.
+        const auto field =
+            std::find_if(kFloatFields.begin(), kFloatFields.end(),
+                         [&name = key](const FloatField& f) { return name == f.name; });
         if (field == kFloatFields.end()) {
             error = fmt::format("\"{}\" is not a synthesizer parameter", key);
             return false;

@@ -31,8 +31,10 @@ uint64_t SplitMix(uint64_t x) {
 }
 
 int CoresWeMayUse() {
+#ifndef __EMSCRIPTEN__  // the browser build has no CPU affinity
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
