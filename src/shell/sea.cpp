@@ -3,6 +3,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
 #include "platform/device/platform_info.h"
+#include "platform/device/test_reset.h"
 
 TALKISLE_COMPONENT(Sea);
 
@@ -33,3 +34,6 @@ void Sea::StepEnable() {
     goSea_default->SetActive(!isLowSea);
     goSea_low->SetActive(isLowSea);
 }
+
+// The level no device has reported yet.
+TALKISLE_TEST_RESET(Sea, Services, [] { Sea::ApiLevel = 1; });

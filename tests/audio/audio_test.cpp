@@ -51,10 +51,6 @@ class AudioTest : public EngineFixture {
         EngineFixture::SetUp();
         gOpened = 0;
     }
-    void TearDown() override {
-        engine::Audio::Reset();
-        EngineFixture::TearDown();
-    }
     static std::vector<std::string> Traced() {
         std::vector<std::string> names;
         for (const auto& e : engine::Trace::Captured())

@@ -17,11 +17,6 @@
 
 class CameraFixture : public EngineFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Screen::SetSize(1080, 1920);
-    }
-
     engine::Camera* MakeCamera(const std::string& name, glm::vec3 pos, glm::quat rot) {
         engine::SceneObject* o = engine::SceneManager::Active().CreateObject(name);
         o->transform.localPosition = pos;

@@ -10,10 +10,6 @@ using namespace engine;
 namespace {
 class AndroidBridgeTest : public EngineFixture {
   protected:
-    void TearDown() override {
-        PlatformInfo::Reset();
-        EngineFixture::TearDown();
-    }
     static int sdkInt() {
         AndroidBridge::ClassHandle version("android.os.Build$VERSION");
         return version.GetStaticInt("SDK_INT");

@@ -40,7 +40,6 @@ class InterviewFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Screen::SetSize(1080, 1920);
         // The in-game scene: UI root, canvas layers and conversation view, cameras.
         ASSERT_TRUE(engine::TemplateStore::LoadScene("InGame", engine::SceneManager::Active()));
         UiManager::Inst();

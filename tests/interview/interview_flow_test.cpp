@@ -13,6 +13,7 @@
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/stored_settings.h"
+#include "platform/device/vibration.h"
 #include "platform/ui/image.h"
 #include "shell/game_sounds.h"
 

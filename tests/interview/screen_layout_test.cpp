@@ -57,8 +57,6 @@ class ScreenLayoutTest : public InterviewFixture, public ::testing::WithParamInt
     }
     void TearDown() override {
         banner.reset();
-        engine::Screen::SetSafeInsets({});
-        engine::Screen::SetSize(1080, 1920);
         InterviewFixture::TearDown();
     }
 

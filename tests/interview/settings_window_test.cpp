@@ -23,14 +23,9 @@ class SettingsWindowTest : public InterviewFixture {
   protected:
     void SetUp() override {
         InterviewFixture::SetUp();
-        engine::Keyboard::Reset();
         // The first island's guide takes the first tap; the player has read it.
         if (Guide* guide = Guide::Inst()) guide->OnClose();
         Frame();
-    }
-    void TearDown() override {
-        engine::Keyboard::Reset();
-        InterviewFixture::TearDown();
     }
 
     // A tap in the middle of an object, or at a screen point.

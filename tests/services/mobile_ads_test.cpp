@@ -20,10 +20,6 @@ class MobileAdsTest : public EngineFixture {
         EngineFixture::SetUp();
         Frame();
     }
-    void TearDown() override {
-        Screen::SetSize(1080, 1920);
-        EngineFixture::TearDown();
-    }
 };
 }  // namespace
 

@@ -31,11 +31,6 @@ using namespace engine;
 
 class CheatTest : public WorldFixture {
   protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        Screen::SetSize(1080, 1920);
-    }
-
     // The panel on a canvas of its own, its controls found in its first frame. `shown`
     // switches "Button (showCheat)" on in the template's copy before that frame.
     Cheat* OpenPanel(bool shown = true) {

@@ -112,8 +112,7 @@ TEST_F(LoadingTest, FrameRateAndTrackingConsentByPlatform) {
                  {PlatformKind::IOS, 60, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(PlatformInfo::Name(c.kind));
-        FrameLoop::ResetAll();
-        Log::ClearRecent();
+        ResetEngine();
         PlatformInfo::SetKind(c.kind);
         boot();
         EXPECT_EQ(PlatformInfo::TargetFrameRate(), c.frameRate);

@@ -13,16 +13,6 @@ using namespace engine;
 
 class SeaTest : public EngineFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Sea::ApiLevel = 1;
-    }
-    void TearDown() override {
-        PlatformInfo::Reset();
-        Sea::ApiLevel = 1;
-        EngineFixture::TearDown();
-    }
-
     // The sea object with its two children, both shown as a scene would have them.
     Sea* MakeSea() {
         SceneObject* root = SceneManager::Active().CreateObject("Sea");
@@ -54,8 +44,7 @@ TEST_F(SeaTest, PicksBySystemAndApiLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << PlatformInfo::Name(c.kind) << " api " << c.deviceApi);
-        FrameLoop::ResetAll();
-        Sea::ApiLevel = 1;
+        ResetEngine();
         PlatformInfo::SetKind(c.kind);
         AndroidBridge::SetSimulatedApiLevel(c.deviceApi);
         Sea* sea = MakeSea();

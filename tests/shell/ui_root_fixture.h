@@ -26,11 +26,6 @@ class UiRootFixture : public EngineFixture {
         float value;
     };
 
-    void TearDown() override {
-        engine::Screen::SetSize(1080, 1920);
-        EngineFixture::TearDown();
-    }
-
     // Loads the in-game scene at the given screen size and runs until the first level is open
     // and the follow camera has settled on the player.
     void StartGame(int w = 1080, int h = 1920) {

@@ -10,32 +10,32 @@
 #include <string>
 
 #include "platform/assets/asset_root.h"
-#include "platform/audio/audio.h"
 #include "platform/device/log.h"
-#include "platform/device/platform_info.h"
 #include "platform/device/random.h"
-#include "platform/device/stored_settings.h"
+#include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
-#include "platform/device/vibration.h"
 #include "platform/input/pointer.h"
-#include "platform/services/analytics.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
-#include "platform/time/wall_clock.h"
 
 class EngineFixture : public ::testing::Test {
   protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
-    void SetUp() override {
-        engine::FrameLoop::ResetAll();
+    void SetUp() override { ResetEngine(); }
+    void TearDown() override {
+        engine::TestReset::All();
+        engine::Trace::SetCapture(false);
+        std::error_code ec;
+        std::filesystem::remove_all(dataHome_, ec);
+    }
+
+    // Everything back as at the start of a test, for a test that runs several cases.
+    void ResetEngine() {
+        engine::TestReset::All();
         engine::Log::SetQuiet(true);
-        engine::Log::Reset();
         engine::Trace::SetCapture(true);
-        engine::Trace::ClearCaptured();
         engine::Random::Seed(1);
-        engine::Random::OverrideValue(nullptr);
-        engine::Random::OverrideRange(nullptr);
         engine::AssetRoot::Set(TALKISLE_SOURCE_DIR "/assets");
         // Never the player's own folder: each test process gets a fresh one.
         dataHome_ = std::filesystem::temp_directory_path() /
@@ -43,20 +43,6 @@ class EngineFixture : public ::testing::Test {
         std::filesystem::remove_all(dataHome_);
         std::filesystem::create_directories(dataHome_);
         ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-        engine::StoredSettings::Reset();
-        engine::Vibration::Reset();
-        engine::Audio::Reset();
-        engine::Analytics::Reset();
-        engine::PlatformInfo::Reset();
-        engine::WallClock::Reset();
-    }
-    void TearDown() override {
-        engine::FrameLoop::ResetAll();
-        engine::Trace::SetCapture(false);
-        engine::StoredSettings::Reset();
-        engine::Analytics::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataHome_, ec);
     }
 
     // $XDG_DATA_HOME of this test; the game's data folder is dataHome() / "talkisle".

@@ -10,13 +10,7 @@ using namespace engine;
 
 namespace {
 
-class FreeAreaTest : public UiFixture {
-  protected:
-    void TearDown() override {
-        Screen::SetSafeInsets({});
-        UiFixture::TearDown();
-    }
-};
+using FreeAreaTest = UiFixture;
 
 TEST_F(FreeAreaTest, InsetsAndBandsStackAtTheirEdgesAndReleaseCleanly) {
     Screen::SetSize(400, 800);

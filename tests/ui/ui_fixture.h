@@ -18,15 +18,6 @@
 
 class UiFixture : public EngineFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Screen::SetSize(1080, 1920);
-    }
-    void TearDown() override {
-        engine::Screen::SetSize(1080, 1920);
-        EngineFixture::TearDown();
-    }
-
     // An active root object with a canvas.
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas") {
         engine::SceneObject* o = engine::SceneManager::Active().CreateObject(name);

@@ -94,8 +94,7 @@ TEST_F(LevelTest, OpensWithPeopleAndCarsSpawnedATenthOfASecondApart) {
 TEST_F(LevelTest, EveryHandMadeLevelIsSoundContent) {
     for (int lv = 1; lv <= TQConfig::MaxLv; ++lv) {
         SCOPED_TRACE(fmt::format("Level {}", lv));
-        FrameLoop::ResetAll();
-        Log::Reset();
+        ResetEngine();
         AddSceneCameras();
         Frame();
         Level* level = OpenLevel(lv);
@@ -152,8 +151,7 @@ TEST_F(LevelTest, LevelUpIsSavedAndRetryKeepsTheStoredLevel) {
 
 TEST_F(LevelTest, StoredLevelBelowOneOpensTheFirstLevelWithALogLine) {
     for (int stored : {0, -3}) {
-        FrameLoop::ResetAll();
-        Log::Reset();
+        ResetEngine();
         AddSceneCameras();
         Frame();
         Level* level = OpenLevel(stored);
@@ -269,8 +267,7 @@ TEST_F(LevelTest, MismatchedSpawnPointsGiveCarsToThePairedPeopleOnly) {
     };
     for (const Case& c : {Case{3, 2}, Case{2, 3}, Case{0, 2}}) {
         SCOPED_TRACE(fmt::format("{} people, {} car points", c.people, c.carPoints));
-        FrameLoop::ResetAll();
-        Log::Reset();
+        ResetEngine();
         AddSceneCameras();
         Frame();
         Level* level = OddLevel(c.people, c.carPoints);

@@ -9,6 +9,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/device/log.h"
+#include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
 
 namespace engine {
@@ -148,5 +149,7 @@ void Audio::Reset() {
     s.reported.clear();
     s.opener = nullptr;
 }
+
+TALKISLE_TEST_RESET(Audio, Services, Audio::Reset);
 
 }  // namespace engine

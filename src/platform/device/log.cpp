@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
 
 namespace engine {
@@ -119,5 +120,7 @@ void Log::Reset() {
     s.last.clear();
     s.recent.clear();
 }
+
+TALKISLE_TEST_RESET(Log, Records, Log::Reset);
 
 }  // namespace engine

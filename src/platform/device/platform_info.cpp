@@ -1,5 +1,7 @@
 #include "platform/device/platform_info.h"
 
+#include "platform/device/test_reset.h"
+
 namespace engine {
 
 namespace {
@@ -76,5 +78,7 @@ int AndroidBridge::SimulatedApiLevel() {
 int AndroidBridge::OpenHandles() {
     return g_openHandles;
 }
+
+TALKISLE_TEST_RESET(PlatformInfo, Services, PlatformInfo::Reset);
 
 }  // namespace engine

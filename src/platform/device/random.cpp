@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/device/test_reset.h"
+
 namespace engine {
 
 namespace {
@@ -53,5 +55,8 @@ void Random::OverrideValue(std::function<float()> source) {
 void Random::OverrideRange(std::function<int(int, int)> source) {
     state().rangeOverride = std::move(source);
 }
+
+// A fresh process's generator, with no overrides.
+TALKISLE_TEST_RESET(Random, Services, [] { state() = RandomState{}; });
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "platform/assets/template_store.h"
 #include "platform/device/data_folder.h"
 #include "platform/device/log.h"
+#include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/page.h"
@@ -452,5 +453,7 @@ bool StoredSettings::Dirty() {
 void StoredSettings::Reset() {
     SetPath({});
 }
+
+TALKISLE_TEST_RESET(StoredSettings, Services, StoredSettings::Reset);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/device/log.h"
+#include "platform/device/test_reset.h"
 #include "platform/time/clock.h"
 
 namespace engine {
@@ -100,5 +101,7 @@ const std::vector<nlohmann::ordered_json>& Trace::Captured() {
 void Trace::ClearCaptured() {
     state().captured.clear();
 }
+
+TALKISLE_TEST_RESET(Trace, Records, Trace::ClearCaptured);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/device/log.h"
+#include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
@@ -173,5 +174,7 @@ void Vibration::Reset() {
     s.player.device.reset();
     s.probed = false;
 }
+
+TALKISLE_TEST_RESET(Vibration, Services, Vibration::Reset);
 
 }  // namespace engine

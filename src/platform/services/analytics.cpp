@@ -10,6 +10,7 @@
 
 #include "platform/device/data_folder.h"
 #include "platform/device/log.h"
+#include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
 #include "platform/time/clock.h"
 
@@ -201,5 +202,7 @@ void Analytics::Reset() {
     s.close();
     s = AnalyticsState{};
 }
+
+TALKISLE_TEST_RESET(Analytics, Services, Analytics::Reset);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/assets/template_store.h"
 #include "platform/device/log.h"
+#include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
 #include "platform/scene/lifecycle.h"
 #include "platform/scene/scene.h"
@@ -102,5 +103,7 @@ void FrameLoop::ResetAll() {
     Time::Reset();
     Log::Flush();
 }
+
+TALKISLE_TEST_RESET(FrameLoop, Scenes, FrameLoop::ResetAll);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/device/test_reset.h"
 #include "platform/time/clock.h"
 
 namespace engine {
@@ -29,5 +30,7 @@ void WallClock::SetStart(TimePoint start) {
 void WallClock::Reset() {
     g_start.reset();
 }
+
+TALKISLE_TEST_RESET(WallClock, Services, WallClock::Reset);
 
 }  // namespace engine
