@@ -11,6 +11,7 @@
 #include "platform/scene/math.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -241,11 +242,7 @@ TEST_F(AnimatorTest, ControllerFromATemplateByKeyOrInline) {
     EXPECT_EQ(byKey->currentStateName(), "Idle");
     EXPECT_TRUE(inl->HasState("Wave"));
     EXPECT_EQ(root->FindChild("Missing")->GetComponent<Animator>()->controller(), nullptr);
-    bool reported = false;
-    for (const auto& line : Log::Recent())
-        reported |= line.find("Test/Face.json") != std::string::npos &&
-                    line.find("NoSuchController") != std::string::npos;
-    EXPECT_TRUE(reported);
+    EXPECT_THAT(Log::Recent(), testing::Contains(LineWith("Test/Face.json", "NoSuchController")));
 }
 
 TEST(AnimationControllerDefinition, ErrorsNameTheFileAndPlace) {

@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "platform/device/log.h"
+#include "test_support/log_lines.h"
 #include "test_support/temp_dir.h"
 
 namespace {
 
 TEST(SoundBank, EverySoundTheGamePlaysIsInTheShippedBankAndAudible) {
     engine::SoundBank bank;
-    engine::Log::SetQuiet(true);
-    engine::Log::Reset();
+    CapturedLog captured;
     ASSERT_TRUE(bank.Load(TALKISLE_SOURCE_DIR "/assets/audio/sounds.json"));
     EXPECT_TRUE(engine::Log::Recent().empty()) << engine::Log::Recent().front();
     bank.RenderAll();
@@ -40,8 +40,7 @@ TEST(SoundBank, FaultsAreNamedAndTheOtherEntriesStillLoad) {
         "effects": {"good": {"wave": "sine"}, "bad": {"wave": "kazoo"}},
         "music": {"tune": {"tracks": [{"notes": "C4 ?"}]}},
         "voices": {}})");
-    engine::Log::SetQuiet(true);
-    engine::Log::Reset();
+    CapturedLog captured;
     engine::SoundBank bank;
     ASSERT_TRUE(bank.Load(dir.path() / "sounds.json"));
     EXPECT_TRUE(bank.HasEffect("good"));

@@ -14,6 +14,7 @@
 #include "platform/device/trace.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 class CameraFixture : public EngineFixture {
   protected:
@@ -46,11 +47,5 @@ class CameraFixture : public EngineFixture {
                 out.push_back(e["name"].get<std::string>() + ":" +
                               (e["enabled"].get<bool>() ? "true" : "false"));
         return out;
-    }
-
-    static bool LogHas(const std::string& part) {
-        for (const auto& l : engine::Log::Recent())
-            if (l.find(part) != std::string::npos) return true;
-        return false;
     }
 };

@@ -14,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/color.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -39,11 +40,6 @@ class CharacterCustomizationTest : public EngineFixture {
         EXPECT_TRUE(parsed) << error;
         Template t{"Test", "test.json", parsed ? *parsed : nlohmann::json::object()};
         return TemplateStore::Instantiate(t, nullptr);
-    }
-    static bool LogHas(const std::string& part) {
-        for (const auto& l : Log::Recent())
-            if (l.find(part) != std::string::npos) return true;
-        return false;
     }
     SceneObject* person = nullptr;
     CharacterRenderer* renderer = nullptr;

@@ -13,6 +13,7 @@
 #include "core/csv_scan.h"
 #include "core/g_csv_parser.h"
 #include "platform/device/log.h"
+#include "test_support/log_lines.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ std::string RandomTable(std::mt19937& gen, int columns) {
 
 class ReaderModel : public ::testing::Test {
   protected:
-    void SetUp() override { engine::Log::SetQuiet(true); }  // unclosed quotes warn
-    void TearDown() override { engine::Log::SetQuiet(false); }
+    CapturedLog log_;  // unclosed quotes warn
 };
 
 TEST_F(ReaderModel, BothModesMatchTheRulesOnGeneratedTables) {

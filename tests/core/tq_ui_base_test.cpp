@@ -13,6 +13,7 @@
 #include "platform/device/log.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -52,11 +53,6 @@ class TQUIBaseTest : public EngineFixture {
     }
     void Write(const std::string& key, const std::string& json) {
         std::ofstream(root_ / "templates" / (key + ".json")) << json;
-    }
-    static bool LogHas(const std::string& part) {
-        for (const auto& l : Log::Recent())
-            if (l.find(part) != std::string::npos) return true;
-        return false;
     }
 
     std::filesystem::path root_;

@@ -11,6 +11,7 @@
 #include "platform/device/log.h"
 #include "platform/device/stored_settings.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -282,10 +283,7 @@ TEST_F(UserManagerTest, HeardJobsAreSavedWithTheLikesAndUnknownStoredIdsKept) {
     UserManager* user = UserManager::Inst();
     user->OnLoad();
     EXPECT_FALSE(user->isChanged);
-    int lines = 0;
-    for (const std::string& line : engine::Log::Recent())
-        if (line.find("usr_jobs") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(CountLines("usr_jobs"), 1);
     EXPECT_FALSE(user->HearJob(5));
     EXPECT_FALSE(user->isChanged) << "a job heard before is no change";
     EXPECT_TRUE(user->HearJob(2));

@@ -9,6 +9,7 @@
 #include "platform/device/log.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -76,11 +77,6 @@ class TableFaults : public EngineFixture {
         }
         Frames(3);
     }
-    bool Logged(const std::string& part) const {
-        for (const std::string& line : engine::Log::Recent())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
     TempDir dir;
     ExchangeWalker* walker = nullptr;
     FrameCounter* counter = nullptr;
@@ -100,9 +96,9 @@ TEST_F(TableFaults, AMissingTableIsLoggedAndItsFirstLookupFailsAlone) {
     WriteAll();
     std::filesystem::remove(dir.path() / "Data/interview - dAnswer.csv");
     StartGame();
-    EXPECT_TRUE(Logged("Data/interview - dAnswer: text resource not found"));
+    EXPECT_TRUE(LogHas("Data/interview - dAnswer: text resource not found"));
     EXPECT_TRUE(
-        Logged("error in sequence of ExchangeWalker (Game): Data/interview - dAnswer: row "
+        LogHas("error in sequence of ExchangeWalker (Game): Data/interview - dAnswer: row "
                "0 is outside the table (0 rows)"));
     EXPECT_EQ(walker->walks, 0);
     EXPECT_EQ(walker->said, "Hi!");  // the tables that are there were read
@@ -113,7 +109,7 @@ TEST_F(TableFaults, ABrokenLinkNamesTheTableAndTheRow) {
     WriteAll();
     Write("dAnswer", "index,A1,A2,A3\n0,7,7,7\n");  // say row 7 does not exist
     StartGame();
-    EXPECT_TRUE(Logged("Data/interview - dSay: row 7 is outside the table (3 rows)"));
+    EXPECT_TRUE(LogHas("Data/interview - dSay: row 7 is outside the table (3 rows)"));
     EXPECT_EQ(walker->walks, 0);
     EXPECT_EQ(counter->frames, 3);
 }
@@ -123,14 +119,14 @@ TEST_F(TableFaults, MalformedRowsAreLoggedWithTheirLineAndStillRead) {
     Write("dSay", "index,talk,like\n0,Hi!,1\n1,\"Hello, you!,0\n2,Nice hat!,lots\n3\n");
     StartGame();
     EXPECT_TRUE(
-        Logged("Data/interview - dSay: line 3, column \"talk\": the quote is never closed; "
+        LogHas("Data/interview - dSay: line 3, column \"talk\": the quote is never closed; "
                "the rest of the line is read as its value"));
-    EXPECT_TRUE(Logged("Data/interview - dSay: line 3, column \"like\": no cell; read as 0"));
+    EXPECT_TRUE(LogHas("Data/interview - dSay: line 3, column \"like\": no cell; read as 0"));
     EXPECT_TRUE(
-        Logged("Data/interview - dSay: line 4, column \"like\": \"lots\" is not a whole number; "
+        LogHas("Data/interview - dSay: line 4, column \"like\": \"lots\" is not a whole number; "
                "read as 0"));
     EXPECT_TRUE(
-        Logged("Data/interview - dSay: line 5, column \"talk\": no cell; read as empty text"));
+        LogHas("Data/interview - dSay: line 5, column \"talk\": no cell; read as empty text"));
     EXPECT_EQ(walker->walks, 3);
     EXPECT_EQ(walker->heard, "Hello,you!,0,");
     EXPECT_EQ(CsvManager::Inst()->GetSayData(2).nLike(), 0);
@@ -141,7 +137,7 @@ TEST_F(TableFaults, AColumnNamedTwiceIsLoggedOnceAndTheOtherTablesLoad) {
     Write("dJob", "index,talk,index\n0,I fix boats.,0\n");
     StartGame();
     EXPECT_TRUE(
-        Logged("Data/interview - dJob: line 2: column \"index\" is named twice in the "
+        LogHas("Data/interview - dJob: line 2: column \"index\" is named twice in the "
                "header; the table stays incomplete"));
     EXPECT_EQ(walker->walks, 3);
     const size_t lines = engine::Log::Recent().size();

@@ -21,6 +21,7 @@
 #include "platform/device/log.h"
 #include "platform/device/trace.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using engine::StoredSettings;
 namespace fs = std::filesystem;
@@ -45,12 +46,6 @@ std::vector<fs::path> asideFiles(const fs::path& file) {
         if (e.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0)
             out.push_back(e.path());
     return out;
-}
-
-bool logHas(const std::string& a, const std::string& b) {
-    for (const auto& l : engine::Log::Recent())
-        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
-    return false;
 }
 
 // ---- the value sets the crash test writes ------------------------------------------------
@@ -239,8 +234,8 @@ TEST_P(StoredSettingsBadFileTest, IsSetAsideAndTheGameStartsFromDefaults) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readFile(aside[0]), c.content);
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_TRUE(logHas(file().string(), c.logged)) << c.what;
-    EXPECT_TRUE(logHas("kept aside as", aside[0].string()));
+    EXPECT_TRUE(LogHas(file().string(), c.logged)) << c.what;
+    EXPECT_TRUE(LogHas("kept aside as", aside[0].string()));
 
     // The game goes on and saves normally.
     StoredSettings::SetInt("usr_level", 2);
@@ -343,7 +338,7 @@ TEST_P(StoredSettingsUnreadTest, PlaysFromDefaultsSaysSoOnceAndLeavesItAlone) {
     const std::string before = snapshot(file());
     EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 1);
     ASSERT_EQ(engine::Log::Recent().size(), 1u);
-    EXPECT_TRUE(logHas(c.logged, "progress will not be saved")) << engine::Log::Recent()[0];
+    EXPECT_TRUE(LogHas(c.logged, "progress will not be saved")) << engine::Log::Recent()[0];
     EXPECT_FALSE(StoredSettings::Saves());
 
     StoredSettings::SetInt("usr_level", 5);
@@ -395,7 +390,7 @@ TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
         StoredSettings::SetPath(file());
         if (StoredSettings::GetInt("usr_level", 1) != 1) ::_exit(11);
-        if (!logHas("cannot read settings file", "Permission denied")) ::_exit(12);
+        if (!LogHas("cannot read settings file", "Permission denied")) ::_exit(12);
         StoredSettings::SetInt("usr_level", 2);
         ::_exit(StoredSettings::Flush() ? 13 : 0);
     }
@@ -495,7 +490,7 @@ TEST_P(StoredSettingsUnwritableTest, FlushFailsLoudlyAndLosesNothing) {
     engine::Log::ClearRecent();
     EXPECT_FALSE(StoredSettings::Flush());
     ASSERT_EQ(engine::Log::Recent().size(), 1u);
-    EXPECT_TRUE(logHas("cannot save settings to " + target.string(), "values kept in memory"))
+    EXPECT_TRUE(LogHas("cannot save settings to " + target.string(), "values kept in memory"))
         << engine::Log::Recent()[0];
     EXPECT_TRUE(StoredSettings::Dirty());
     EXPECT_EQ(StoredSettings::GetInt("usr_level", 1), 4);

@@ -10,6 +10,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -70,11 +71,7 @@ TEST_F(SequenceTest, ExceptionIsLoggedWithComponentNameAndEndsOnlyThatSequence) 
     runner->StartSequence(runner->Throws());
     runner->StartSequence(runner->Forever());
     Frames(3);
-    bool logged = false;
-    for (const auto& l : Log::Recent())
-        logged |=
-            l.find("Runner") != std::string::npos && l.find("broken link") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_THAT(Log::Recent(), testing::Contains(LineWith("Runner", "broken link")));
     EXPECT_EQ(Scheduler::Count(), 1u);
 }
 

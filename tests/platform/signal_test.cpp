@@ -12,6 +12,7 @@
 #include "platform/device/log.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -101,12 +102,8 @@ TEST_F(SignalTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
     sig.Add(b, &Listener::OnA);
     sig.Invoke(*raiser, "click handler", 7);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"b.A7"}));
-    bool logged = false;
-    for (const auto& l : Log::Recent())
-        logged |= l.find("click handler") != std::string::npos &&
-                  l.find("Listener") != std::string::npos &&
-                  l.find("Raiser") != std::string::npos && l.find("boom") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_THAT(Log::Recent(),
+                testing::Contains(LineWith("click handler", "Listener", "Raiser", "boom")));
 }
 
 TEST_F(SignalTest, RemoveById) {

@@ -15,6 +15,7 @@
 #include "platform/device/trace.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -108,13 +109,8 @@ TEST_F(TemplateStoreTest, MissingAndMalformedYieldNothingWithOneLine) {
     EXPECT_EQ(TemplateStore::Copy("Nope"), nullptr);
     EXPECT_EQ(TemplateStore::Copy("Broken"), nullptr);
     EXPECT_EQ(TemplateStore::Copy("Broken"), nullptr);  // reported once, remembered
-    int brokenLines = 0;
-    for (const auto& line : Log::Recent())
-        if (line.find("Broken.json") != std::string::npos) {
-            ++brokenLines;
-            EXPECT_NE(line.find("line 1"), std::string::npos) << line;
-        }
-    EXPECT_EQ(brokenLines, 1);
+    EXPECT_THAT(Log::Recent(), testing::Contains(LineWith("Broken.json")).Times(1));
+    EXPECT_THAT(Log::Recent(), testing::Contains(LineWith("Broken.json", "line 1")));
 }
 
 TEST_F(TemplateStoreTest, AMissingKeyIsOneLinePerKeyHoweverItIsAskedFor) {

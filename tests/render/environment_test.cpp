@@ -10,6 +10,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -102,8 +103,6 @@ TEST_F(EnvironmentScene, BadFieldsAreReportedAndKeepTheirDefaults) {
     EXPECT_EQ(env->lighting.sunDirection, defaults.sunDirection);
     EXPECT_EQ(env->lighting.fogEnd, defaults.fogEnd);
     EXPECT_EQ(o->GetComponent<MeshRenderer>()->paint, Paint::None);
-    int reported = 0;
-    for (const std::string& line : Log::Recent())
-        if (line.find("island.json") != std::string::npos) ++reported;
-    EXPECT_EQ(reported, 5) << "time, sun, fog, colour and paint each get one line naming the file";
+    EXPECT_EQ(CountLines("island.json"), 5)
+        << "time, sun, fog, colour and paint each get one line naming the file";
 }

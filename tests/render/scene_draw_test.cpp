@@ -12,6 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -179,8 +180,6 @@ TEST_F(LiveScene, TemplateFieldsAreReadAndBadOnesReported) {
     EXPECT_TRUE(sea->flat);
     EXPECT_FLOAT_EQ(sea->deepColor.g, 0.2f);
     EXPECT_EQ(sea->cells, 1);
-    int reported = 0;
-    for (const std::string& line : Log::Recent())
-        if (line.find("rock.json") != std::string::npos) ++reported;
-    EXPECT_EQ(reported, 3) << "teapot, \"reddish\" and 0 cells each get one line naming the file";
+    EXPECT_EQ(CountLines("rock.json"), 3)
+        << "teapot, \"reddish\" and 0 cells each get one line naming the file";
 }

@@ -8,6 +8,7 @@
 #include "platform/render/sprites.h"
 #include "platform/render/ui_quads.h"
 #include "platform/ui/label.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -138,10 +139,7 @@ TEST_F(UiPainting, UnknownSpriteIsReportedOnceAndDrawsItsShape) {
     paint(painter);
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0].kind, kRounded);
-    int lines = 0;
-    for (const auto& l : Log::Recent())
-        if (l.find("UI/Teapot") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(CountLines("UI/Teapot"), 1);
 }
 
 TEST_F(UiPainting, SpriteKeysAreTheLastPathPart) {

@@ -24,6 +24,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
 #include "shell/ui_root_fixture.h"
+#include "test_support/log_lines.h"
 #include "world/input_manager.h"
 #include "world/world_fixture.h"
 
@@ -187,9 +188,7 @@ TEST_F(CheatTest, CsvTestPrintsTheFirstSayRow) {
     const SayData& row = CsvManager::Inst()->csvSay().Get(0);
     const std::string line = "dSay(" + std::to_string(row.Index()) + "), " +
                              std::to_string(row.nLike()) + ", " + row.Say();
-    bool found = false;
-    for (const auto& l : Log::Recent()) found = found || l == line;
-    EXPECT_TRUE(found) << line;
+    EXPECT_THAT(Log::Recent(), testing::Contains(line));
 }
 
 TEST_F(CheatTest, RetryOutsideAnInterviewOpensTheSameLevelAgain) {
@@ -202,7 +201,7 @@ TEST_F(CheatTest, RetryOutsideAnInterviewOpensTheSameLevelAgain) {
     ASSERT_NE(GameManager::Inst()->Level(), nullptr);
     EXPECT_EQ(GameManager::Inst()->curLv(), 4);
     EXPECT_EQ(UserManager::Inst()->Level(), 4);
-    for (const auto& l : Log::Recent()) EXPECT_EQ(l.find("rror"), std::string::npos) << l;
+    EXPECT_THAT(Log::Recent(), testing::Each(testing::Not(LineWith("rror"))));
 }
 
 TEST_F(CheatTest, SwitchingToTheJoystickTakesTouchSteeringAwayOnceAndMakesOneJoystick) {

@@ -18,6 +18,7 @@
 #include "services/rewarded_ad_manager.h"
 #include "shell/scene_load_manager.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -51,7 +52,7 @@ class LoadingTest : public EngineFixture {
         return SceneManager::Find("Canvas/Progress")->GetComponent<Slider>()->value();
     }
     static int logCount(const std::string& line) {
-        return static_cast<int>(std::count(Log::Recent().begin(), Log::Recent().end(), line));
+        return static_cast<int>(std::ranges::count(Log::Recent(), line));
     }
 };
 }  // namespace
@@ -61,8 +62,7 @@ TEST_F(LoadingTest, TablesLoadOnePerFrameThenTheSceneTakesOverWhenTheBarIsFull) 
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(loading->uiProgress);
     EXPECT_EQ(bar(), 0.0f);
-    for (const std::string& l : Log::Recent())
-        EXPECT_EQ(l.find("Boot.json"), std::string::npos) << l;
+    EXPECT_THAT(Log::Recent(), testing::Each(testing::Not(LineWith("Boot.json"))));
 
     const GCSVManager& tables = CsvManager::Inst()->csvMgr();
     for (int step = 1; step <= 5; ++step) {

@@ -9,6 +9,7 @@
 #include "platform/camera/follow_camera.h"
 #include "platform/device/log.h"
 #include "platform/ui/rect_transform.h"
+#include "test_support/log_lines.h"
 #include "ui_root_fixture.h"
 
 using namespace engine;
@@ -43,9 +44,9 @@ class UiRootCameraTest : public UiRootFixture {
 
 TEST_F(UiRootCameraTest, SceneLoadsCleanlyWithTheBlurOff) {
     StartGame();
-    for (const auto& l : Log::Recent())
-        for (const char* about : {"InGame.json", "UiManager", "ScreenTransition", "GameManager:"})
-            EXPECT_EQ(l.find(about), std::string::npos) << l;
+    EXPECT_THAT(Log::Recent(), testing::Each(testing::Not(testing::AnyOf(
+                                   LineWith("InGame.json"), LineWith("UiManager"),
+                                   LineWith("ScreenTransition"), LineWith("GameManager:")))));
     ASSERT_NE(GameManager::Inst()->blurCam(), nullptr);
     EXPECT_FALSE(GameManager::Inst()->blurCam()->enabled());
 }

@@ -8,6 +8,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
+#include "test_support/log_lines.h"
 #include "ui_root_fixture.h"
 
 using namespace engine;
@@ -114,8 +115,5 @@ TEST_F(UiRootTest, WithoutAPlayerTheWipeCentresOnTheScreenAndSaysWhy) {
     EXPECT_FLOAT_EQ(WipeParam("Center_X"), 0.5f);
     EXPECT_FLOAT_EQ(WipeParam("Center_Y"), 0.5f);
     EXPECT_LT(WipeParam("Radius"), 1.0f);  // the wipe goes on
-    bool said = false;
-    for (const auto& l : Log::Recent())
-        said = said || l.find("ScreenTransition: no player") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_THAT(Log::Recent(), testing::Contains(LineWith("ScreenTransition: no player")));
 }

@@ -13,6 +13,7 @@
 
 #include "platform/device/log.h"
 #include "platform/ui/font.h"
+#include "test_support/log_lines.h"
 #include "test_support/temp_dir.h"
 
 using namespace engine;
@@ -171,8 +172,7 @@ TEST(DamagedFontFallback, TheSameFontInTheNextFolderIsUsedWithOneLine) {
     std::string bytes = Original();
     bytes.resize(bytes.size() / 3);
     std::ofstream(dir.path() / "DejaVuSans.ttf", std::ios::binary) << bytes;
-    Log::SetQuiet(true);
-    Log::ClearRecent();
+    CapturedLog captured;
     Fonts::SetSearchPath({dir.path().string(), kSystemFolder});
     const Font* font = Fonts::Get("DejaVuSans");
     ASSERT_NE(font, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device/log.h"
+#include "test_support/log_lines.h"
 
 using namespace engine;
 
@@ -204,8 +205,7 @@ TEST(Font, RasterisesGlyphsForTheAtlas) {
 }
 
 TEST(Font, AMissingFontIsOneClearErrorAndNothing) {
-    Log::SetQuiet(true);
-    Log::ClearRecent();
+    CapturedLog captured;
     Fonts::SetSearchPath({"/nonexistent/fonts"});
     EXPECT_EQ(Fonts::Get("DejaVuSans"), nullptr);
     EXPECT_EQ(Fonts::Get("DejaVuSans"), nullptr);

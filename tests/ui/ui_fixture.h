@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/log_lines.h"
 
 class UiFixture : public EngineFixture {
   protected:
@@ -54,11 +55,5 @@ class UiFixture : public EngineFixture {
         Frame();
         engine::Pointers::Release(d, at);
         Frame();
-    }
-
-    static bool LogHas(const std::string& part) {
-        for (const auto& l : engine::Log::Recent())
-            if (l.find(part) != std::string::npos) return true;
-        return false;
     }
 };

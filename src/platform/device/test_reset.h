@@ -27,6 +27,6 @@ class TestReset {
 }  // namespace engine
 
 // Adds `step` (a function or lambda with no arguments) as `Name`'s reset, from a source file.
-#define TALKISLE_TEST_RESET(Name, stage, step)                           \
-    [[maybe_unused]] static const bool talkisle_test_reset_##Name =      \
+#define TALKISLE_TEST_RESET(Name, stage, step)                      \
+    [[maybe_unused]] static const bool talkisle_test_reset_##Name = \
         ::engine::TestReset::Add(::engine::TestReset::Stage::stage, #Name, step)
