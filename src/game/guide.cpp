@@ -35,12 +35,17 @@ void Guide::LoadFields(engine::Fields& f) {
     f.readRef("hint", hint);
     f.read("stickText", stickText);
     f.read("stickHint", stickHint);
+    f.readRef("tapPicture", tapPicture);
+    f.readRef("stickPicture", stickPicture);
 }
 
 void Guide::StepEnable() {
     TQUIBase::StepEnable();
     InputManager::Inst()->OnStartTouch.Add(this, &Guide::CloseGuide);
-    if (!UserManager::Inst()->UseJoystick()) return;
+    const bool stickSteering = UserManager::Inst()->UseJoystick();
+    if (tapPicture) tapPicture->SetActive(!stickSteering);
+    if (stickPicture) stickPicture->SetActive(stickSteering);
+    if (!stickSteering) return;
     // In stick steering no touch reaches the start-touch event: the stick closes the guide.
     if (text && !stickText.empty()) text->setText(stickText);
     if (hint && !stickHint.empty()) hint->setText(stickHint);

@@ -5,7 +5,8 @@
 //
 // Template fields: "text" and "hint" ("@path" of the two labels), "stickText" and
 // "stickHint" (what they say instead to players who steer with the stick; empty keeps the
-// template's own text).
+// template's own text), "tapPicture" and "stickPicture" ("@path" of the two drawings of how to
+// walk: a tap on the ground, a drag of the stick; the one for the other steering is hidden).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -24,6 +25,7 @@ class Guide : public TQUIBase<Guide>, public engine::IPointerDownHandler {
   public:
     engine::Ref<engine::Label> text, hint;
     std::string stickText, stickHint;
+    engine::Ref<engine::SceneObject> tapPicture, stickPicture;
 
     // Opens the current level's guide under the popup layer. Nothing while a guide is open,
     // and nothing for a level without a guide template.

@@ -6,7 +6,11 @@
 
 #include <string>
 
+#include "game/guide.h"
 #include "interview_fixture.h"
+#include "platform/camera/camera.h"
+#include "platform/render/character_renderer.h"
+#include "platform/scene/math.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/banner_view.h"
 #include "platform/ui/canvas.h"
@@ -140,6 +144,62 @@ TEST_P(ScreenLayoutTest, EveryButtonAndTextOfTheInterviewIsInTheFreeArea) {
               0.0);
     ExpectTappable(CollectButton(), "the collect button");
     ExpectReadable(InterviewResult::Inst()->object(), "the result window");
+}
+
+// The face of a person as the main camera shows it: the square around the head's disc, in
+// screen pixels.
+engine::Rect FaceOnScreen(const engine::Camera& cam, const engine::SceneObject& person) {
+    const auto* body = person.GetComponent<engine::CharacterRenderer>();
+    const glm::vec3 head = body->headCenter();
+    const glm::vec3 at = cam.WorldToScreenPoint(head);
+    const glm::vec3 right = glm::normalize(cam.transform().right());
+    const glm::vec3 edge = cam.WorldToScreenPoint(head + right * body->headRadius());
+    const float r = std::abs(edge.x - at.x);
+    if (at.z <= 0.0f) return {-1e6f, -1e6f, 0.0f, 0.0f};  // behind the camera
+    return {at.x - r, at.y - r, 2 * r, 2 * r};
+}
+
+TEST_P(ScreenLayoutTest, TheInterviewShowsBothFacesClearOfTheConversation) {
+    if (Guide* guide = Guide::Inst()) guide->OnClose();
+    // On open ground, where no wall pulls the camera in: where the player starts.
+    const glm::vec3 meeting = player->transform().position() + glm::vec3(0, 0, 0.85f);
+    npc->transform().setPosition(meeting);
+    StartInterview(4);
+    PickAndWait(0);  // a bubble each, and the next picker
+    const engine::Camera* cam = game->mainCam();
+    ASSERT_NE(cam, nullptr);
+    // Met from any side: the interview camera turns with the player.
+    for (float heading : {0.0f, 135.0f, 250.0f}) {
+        SCOPED_TRACE("met heading " + std::to_string(heading));
+        const glm::vec3 facing = engine::math::Yaw(heading) * glm::vec3(0, 0, 1);
+        // Where contact stops the player: its trigger (0.5) touches the person's body (0.35).
+        player->transform().setPosition(meeting - facing * 0.85f);
+        player->transform().setRotation(engine::math::LookRotation(facing));
+        npc->transform().setRotation(engine::math::LookRotation(-facing));
+        Frames(3);
+        const engine::Rect pc = FaceOnScreen(*cam, player->object());
+        const engine::Rect them = FaceOnScreen(*cam, npc->object());
+        const engine::Rect free = engine::FreeArea::Pixels();
+        EXPECT_TRUE(Inside(pc, free)) << "the player's face at " << Describe(pc);
+        EXPECT_TRUE(Inside(them, free)) << "the person's face at " << Describe(them);
+        EXPECT_FALSE(Overlap(pc, them))
+            << "one face hides the other: " << Describe(pc) << ", " << Describe(them);
+        // Nothing drawn over a face: the conversation, the picker, the meter, the HUD.
+        for (engine::SceneObject* layer :
+             {UiManager::Inst()->tmPopup(), UiManager::Inst()->tmHud()})
+            for (engine::Graphic* g : layer->GetComponentsInChildren<engine::Graphic>()) {
+                if (!g->object().activeInHierarchy() || g->drawColor().a <= 0.0f) continue;
+                const engine::Rect r = g->rectTransform()->screenRect();
+                for (const auto& [who, face] : {std::pair{"the player", pc}, {"the person", them}})
+                    EXPECT_FALSE(Overlap(face, r))
+                        << g->object().path() << " at " << Describe(r) << " covers " << who
+                        << "'s face at " << Describe(face);
+            }
+        const engine::Rect log = ScrollViewRect()->screenRect();
+        for (const auto& [who, face] : {std::pair{"the player", pc}, {"the person", them}})
+            EXPECT_FALSE(Overlap(face, log))
+                << "the conversation's place " << Describe(log) << " is over " << who << "'s face";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest, ::testing::ValuesIn(kShapes),

@@ -39,6 +39,9 @@ TEST_F(GuideTest, TheFirstLevelOpensItsGuideInThePopupLayer) {
     EXPECT_EQ(guide->object().name, "Guide 1");
     EXPECT_EQ(guide->object().parent(), UiManager::Inst()->tmPopup());
     EXPECT_EQ(GuidesOpen(), 1u);
+    EXPECT_TRUE(guide->object().FindChild("Card/Picture/Tap Ring")->activeSelf());
+    EXPECT_FALSE(guide->object().FindChild("Card/Picture/Stick")->activeSelf())
+        << "a tap player sees a tap, not a stick";
 }
 
 TEST_F(GuideTest, ASecondRequestWhileAGuideIsOpenOpensNothing) {
@@ -86,6 +89,9 @@ TEST_F(GuideTest, InStickSteeringTheFirstDragClosesAGuideThatSaysSo) {
         EXPECT_NE(text.find("stick"), std::string::npos) << label << ": " << text;
         EXPECT_EQ(text.find("Tap"), std::string::npos) << label << ": " << text;
     }
+    EXPECT_TRUE(guide->object().FindChild("Card/Picture/Stick")->activeSelf());
+    EXPECT_FALSE(guide->object().FindChild("Card/Picture/Tap Ring")->activeSelf())
+        << "a stick player sees the stick dragged, not a tap";
     // A thumb on the stick's area, dragged up.
     OnScreenJoystick* stick = GameManager::Inst()->joystick();
     ASSERT_NE(stick, nullptr);

@@ -42,7 +42,9 @@ CameraPose OrbitCamera::computePose(float, bool) {
     } else {
         p.position = transform().position();
     }
-    p.aim = math::Lerp(aimPoint(lower), aimPoint(upper), s) + lookAtOffset;
+    p.aim = math::Lerp(aimPoint(lower), aimPoint(upper), s);
+    if (alsoFrame) p.aim = math::Lerp(p.aim, alsoFrame->transform.position(), alsoFrameShare);
+    p.aim += lookAtOffset;
     p.rotation = aimAt(p.position, p.aim, transform().rotation());
     return p;
 }
@@ -52,6 +54,13 @@ void OrbitCamera::LoadFields(Fields& f) {
     f.read("xAxis", xAxisValue);
     f.read("yAxis", yAxisValue);
     readBinding(f, "binding", binding);
+    f.readRef("alsoFrame", alsoFrame);
+    f.read("alsoFrameShare", alsoFrameShare);
+    if (!(alsoFrameShare >= 0.0f && alsoFrameShare <= 1.0f)) {
+        f.error("alsoFrameShare",
+                fmt::format("must lie between 0 and 1, found {}", alsoFrameShare));
+        alsoFrameShare = 0.5f;
+    }
     const nlohmann::json* list = f.raw("rigs");
     if (!list) return;
     if (!list->is_array() || list->size() != rigs.size()) {

@@ -10,9 +10,12 @@
 // else the follow target; between two rigs it aims between their points. Without a follow
 // target it stays where its object is and only aims.
 //
+// With `alsoFrame` set the camera aims part of the way (`alsoFrameShare`) from that point
+// towards this second subject, so a two-shot keeps both in the middle of the view.
+//
 // Template fields, besides those of VirtualCamera: "rigs" [{"height": h, "radius": r}, ...]
 // (three), "xAxis" and "yAxis" (the axis values), "binding" ("world" or "lockToTarget",
-// default lockToTarget).
+// default lockToTarget), "alsoFrame" ("@path"), "alsoFrameShare" (0..1, default 0.5).
 #pragma once
 
 #include <array>
@@ -34,6 +37,8 @@ class OrbitCamera : public VirtualCamera {
     float xAxisValue = 0.0f;  // horizontal axis, degrees
     float yAxisValue = 0.5f;  // vertical axis, 0..1
     CameraBinding binding = CameraBinding::LockToTarget;
+    Ref<SceneObject> alsoFrame;
+    float alsoFrameShare = 0.5f;
 
     // The rig by index 0..2; another index throws std::out_of_range naming it.
     Rig& GetRig(int index);

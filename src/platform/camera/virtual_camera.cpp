@@ -8,6 +8,7 @@
 #include "platform/assets/fields.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_system.h"
+#include "platform/device/screen.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -32,6 +33,7 @@ void VirtualCamera::UpdatePose(float dt) {
     const bool snap = snapNext_;
     wanted_ = computePose(dt, snap);
     snapNext_ = false;
+    if (minWidthFieldOfView > 0.0f) wanted_.fieldOfView = widenedForScreen(wanted_.fieldOfView);
     pose_ = wanted_;
     if (avoidWalls) {
         const glm::vec3 line = wanted_.position - wanted_.aim;
@@ -51,6 +53,14 @@ void VirtualCamera::UpdatePose(float dt) {
     }
     transform().setPosition(pose_.position);
     transform().setRotation(pose_.rotation);
+}
+
+float VirtualCamera::widenedForScreen(float upright) const {
+    if (Screen::width() <= 0 || Screen::height() <= 0) return upright;
+    const float aspect = float(Screen::width()) / float(Screen::height());
+    const float tanWide = std::tan(glm::radians(minWidthFieldOfView) * 0.5f) / aspect;
+    const float needed = glm::degrees(2.0f * std::atan(tanWide));
+    return std::clamp(needed, upright, 170.0f);
 }
 
 float VirtualCamera::clearReach(const CameraPose& wanted) const {
@@ -105,6 +115,12 @@ void VirtualCamera::LoadFields(Fields& f) {
     if (!(screenY > 0.0f && screenY < 1.0f)) {
         f.error("screenY", fmt::format("must lie between 0 and 1, found {}", screenY));
         screenY = 0.5f;
+    }
+    f.read("minWidthFieldOfView", minWidthFieldOfView);
+    if (!(minWidthFieldOfView >= 0.0f && minWidthFieldOfView < 170.0f)) {
+        f.error("minWidthFieldOfView",
+                fmt::format("must lie between 0 and 170 degrees, found {}", minWidthFieldOfView));
+        minWidthFieldOfView = 0.0f;
     }
 }
 

@@ -14,7 +14,9 @@
 // Template fields: "priority" (int, default 10), "fieldOfView" (degrees, 60), "follow" and
 // "lookAt" ("@path" of the targets), "lookAtOffset" ([x, y, z] added to the aim point),
 // "avoidWalls" (bool, default false), "screenY" (the height on the view, 0 bottom to 1 top,
-// where the aim point shows; default 0.5, the middle).
+// where the aim point shows; default 0.5, the middle), "minWidthFieldOfView" (degrees across
+// the view that a narrow screen still shows: its upright field of view widens to keep them;
+// 0, the default, keeps "fieldOfView" on every screen).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,7 @@ class VirtualCamera : public Component {
     glm::vec3 lookAtOffset{0.0f};  // added to every aim point (a head above the feet)
     bool avoidWalls = false;
     float screenY = 0.5f;
+    float minWidthFieldOfView = 0.0f;
     // Closest the camera comes to its aim point, and the room it keeps in front of a wall.
     static constexpr float kNearestToAim = 1.0f, kWallMargin = 0.3f;
     // How fast a pulled-in camera goes back out, metres per second.
@@ -83,6 +86,8 @@ class VirtualCamera : public Component {
     float bindingYaw(CameraBinding binding) const;
 
   private:
+    // The upright field of view that shows minWidthFieldOfView across this screen.
+    float widenedForScreen(float upright) const;
     // How far from the aim point the camera may stand along its line this frame.
     float clearReach(const CameraPose& wanted) const;
 

@@ -96,6 +96,16 @@ glm::mat4 rotZ(const glm::mat4& m, float a) {
 }
 }  // namespace
 
+glm::vec3 CharacterRenderer::headCenter() const {
+    const float s = look.height / kModelHeight;
+    const glm::vec4 local(0.0f, kHipY + kBodyHeight + kHeadSize * 0.42f, 0.0f, 1.0f);
+    return glm::vec3(glm::scale(transform().localToWorld(), glm::vec3(s)) * local);
+}
+
+float CharacterRenderer::headRadius() const {
+    return kHeadSize * 0.6f * look.height / kModelHeight;  // the hair stands above the skull
+}
+
 void CharacterRenderer::AddShapes(SceneDrawList& out) const {
     const Pose p = pose();
     const CharacterLook& l = look;

@@ -10,6 +10,7 @@
 // "none"), "skirt" (bool), "state" (animation state to pose, default "Idle").
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -50,6 +51,11 @@ class CharacterRenderer : public Component {
     Pose pose() const;
     // Appends this person's parts and its shadow caster.
     void AddShapes(SceneDrawList& out) const;
+
+    // Where the head of this person stands when still, in the world, and the radius of the
+    // head with its hair: what a camera has to keep in view to show the face.
+    glm::vec3 headCenter() const;
+    float headRadius() const;
 
     // Number of parts AddShapes draws for a look (tests and budgets).
     static int PartCount(const CharacterLook& look);
