@@ -1,5 +1,9 @@
-// The five dialogue tables: records by position, columns they read, lookups outside a table.
+// The five dialogue tables: records by position, the columns each reads, lookups outside a
+// table.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "data/answer_csv.h"
 #include "data/greeding_csv.h"
@@ -35,44 +39,92 @@ TEST(DialogueTables, APositionOutsideTheTableIsAnIndexError) {
     }
 }
 
-TEST(DialogueTables, EachTableReadsItsOwnColumns) {
-    QuestionCsv questions;
-    questions.LoadString("Q3,index,Q1,Q2\n12,5,4,9\n");
-    EXPECT_EQ(questions.Get(0).Index(), 5);
-    EXPECT_EQ(questions.Get(0).Q1(), 4);
-    EXPECT_EQ(questions.Get(0).Q2(), 9);
-    EXPECT_EQ(questions.Get(0).Q3(), 12);
+// One row of one table as text, column by column in the record's own order.
+template <class Table, class Row>
+std::vector<std::string> Cells(const std::string& csv, int row, int& rows,
+                               std::vector<std::string> (*cells)(const Row&)) {
+    Table table;
+    table.LoadString(csv);
+    if constexpr (requires { table.TalkCount(); }) rows = table.TalkCount();
+    return cells(table.Get(row));
+}
+using std::to_string;
 
-    AnswerCsv answers;
-    answers.LoadString("index,A1,A2,A3\n1,2,3,4\n");
-    EXPECT_EQ(answers.Get(0).Index(), 1);
-    EXPECT_EQ(answers.Get(0).A1(), 2);
-    EXPECT_EQ(answers.Get(0).A2(), 3);
-    EXPECT_EQ(answers.Get(0).A3(), 4);
-
-    GreedingCsv greetings;
-    greetings.LoadString("index,greeding\n0,4\n1,7\n2,9\n3,1\n4,0\n");
-    EXPECT_EQ(greetings.TalkCount(), 5);
-    EXPECT_EQ(greetings.Get(1).SayID(), 7);
-    EXPECT_EQ(greetings.Get(4).Index(), 4);
+struct ColumnCase {
+    const char* name;
+    std::vector<std::string> (*read)(const std::string& csv, int row, int& rows);
+    std::string csv;
+    int row;
+    std::vector<std::string> cells;
+    int rows;  // rows the table holds; -1 for the tables that do not count theirs
+};
+void PrintTo(const ColumnCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(DialogueTables, MissingOrUnparsableCellsReadAsZeroOrEmpty) {
-    AnswerCsv answers;
-    answers.LoadString("index,A1,A2,A3\n5,7\n6,x,2.5,3\n");
-    EXPECT_EQ(answers.Get(0).Index(), 5);
-    EXPECT_EQ(answers.Get(0).A1(), 7);
-    EXPECT_EQ(answers.Get(0).A2(), 0);
-    EXPECT_EQ(answers.Get(0).A3(), 0);
-    EXPECT_EQ(answers.Get(1).A1(), 0);
-    EXPECT_EQ(answers.Get(1).A2(), 0);
-    EXPECT_EQ(answers.Get(1).A3(), 3);
-
-    SayCsv say;
-    say.LoadString("index,talk,like\n3\n");
-    EXPECT_EQ(say.Get(0).Say(), "");
-    EXPECT_EQ(say.Get(0).nLike(), 0);
+std::vector<std::string> QuestionCells(const std::string& csv, int row, int& rows) {
+    return Cells<QuestionCsv>(
+        csv, row, rows, +[](const QuestionData& q) {
+            return std::vector{to_string(q.Index()), to_string(q.Q1()), to_string(q.Q2()),
+                               to_string(q.Q3())};
+        });
 }
+std::vector<std::string> AnswerCells(const std::string& csv, int row, int& rows) {
+    return Cells<AnswerCsv>(
+        csv, row, rows, +[](const AnswerData& a) {
+            return std::vector{to_string(a.Index()), to_string(a.A1()), to_string(a.A2()),
+                               to_string(a.A3())};
+        });
+}
+std::vector<std::string> GreetingCells(const std::string& csv, int row, int& rows) {
+    return Cells<GreedingCsv>(
+        csv, row, rows, +[](const GreedingData& g) {
+            return std::vector{to_string(g.Index()), to_string(g.SayID())};
+        });
+}
+std::vector<std::string> SayCells(const std::string& csv, int row, int& rows) {
+    return Cells<SayCsv>(
+        csv, row, rows, +[](const SayData& s) {
+            return std::vector{to_string(s.Index()), s.Say(), to_string(s.nLike())};
+        });
+}
+std::vector<std::string> JobCells(const std::string& csv, int row, int& rows) {
+    return Cells<JobCsv>(
+        csv, row, rows, +[](const JobData& j) {
+            return std::vector{to_string(j.Index()), j.stJob()};
+        });
+}
+
+class TableColumns : public ::testing::TestWithParam<ColumnCase> {};
+
+// Each table reads its own columns by name, in whatever order the file has them; a cell that
+// is missing or does not parse reads as zero or empty.
+TEST_P(TableColumns, ReadTheirOwnColumns) {
+    const ColumnCase& c = GetParam();
+    int rows = -1;
+    EXPECT_EQ(c.read(c.csv, c.row, rows), c.cells);
+    EXPECT_EQ(rows, c.rows);
+}
+
+const std::string kGreetings = "index,greeding\n0,4\n1,7\n2,9\n3,1\n4,0\n";
+const std::string kGappyAnswers = "index,A1,A2,A3\n5,7\n6,x,2.5,3\n";
+
+const ColumnCase kColumnCases[] = {
+    {"Questions", QuestionCells, "Q3,index,Q1,Q2\n12,5,4,9\n", 0, {"5", "4", "9", "12"}, -1},
+    {"Answers", AnswerCells, "index,A1,A2,A3\n1,2,3,4\n", 0, {"1", "2", "3", "4"}, -1},
+    {"Greetings", GreetingCells, kGreetings, 1, {"1", "7"}, 5},
+    {"GreetingsLastRow", GreetingCells, kGreetings, 4, {"4", "0"}, 5},
+    {"Says", SayCells, "like,talk,index\n-3,Go away.,99\n", 0, {"99", "Go away.", "-3"}, 1},
+    {"Jobs", JobCells, "talk,index\nI fix boats.,6\n", 0, {"6", "I fix boats."}, 1},
+    {"AnswerCellsMissing", AnswerCells, kGappyAnswers, 0, {"5", "7", "0", "0"}, -1},
+    {"AnswerCellsUnparsable", AnswerCells, kGappyAnswers, 1, {"6", "0", "0", "3"}, -1},
+    {"SayCellsMissing", SayCells, "index,talk,like\n3\n", 0, {"3", "", "0"}, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(DialogueTables, TableColumns, ::testing::ValuesIn(kColumnCases),
+                         [](const ::testing::TestParamInfo<ColumnCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(DialogueTables, ASecondLoadAppendsTheRowsAgain) {
     GreedingCsv greetings;
