@@ -321,6 +321,60 @@ TEST_F(CharacterTest, SlidesAlongAShoreThatRunsAcrossBothAxes) {
     EXPECT_GT(glm::distance(hero->transform.position(), before), 0.1f);
 }
 
+// Head-on pushes, step by step as root motion makes them (0.1 m a frame), with what the
+// character keeps between frames.
+TEST_F(CharacterTest, HeadOnIntoAWallGoesRoundItByTheNearerCorner) {
+    SceneObject* wall = make("Wall", {1.5f, 0.5f, 1.0f});
+    box(wall, {1, 1, 4});  // x 1 .. 2, z -1 .. 3: the corner at z = -1 is the nearer one
+    Frame();
+    CharacterSlide slide;
+    float lastZ = 0.0f;
+    bool wentBack = false;
+    for (int i = 0; i < 40; ++i) {
+        Physics::MoveCharacter(*hero, {0.1f, 0, 0}, &slide);
+        const glm::vec3 at = hero->transform.position();
+        const glm::vec2 nearest(std::clamp(at.x, 1.0f, 2.0f), std::clamp(at.z, -1.0f, 3.0f));
+        EXPECT_GE(glm::distance(nearest, glm::vec2(at.x, at.z)), 0.4f - 1e-3f)
+            << "into the wall at step " << i << ": " << at.x << ", " << at.z;
+        wentBack = wentBack || at.z > lastZ + 1e-4f;
+        lastZ = at.z;
+    }
+    EXPECT_FALSE(wentBack) << "goes one way round, never sways back";
+    EXPECT_GT(hero->transform.position().x, 2.0f) << "round the corner and on past the wall";
+    EXPECT_EQ(slide.side, 0) << "forgotten once the way ahead is free";
+}
+
+TEST_F(CharacterTest, HeadOnIntoTheShoreRunsAlongItAndObeysASwungStick) {
+    hero->transform.localPosition = {4.9f, 0, 0};
+    CharacterSlide slide;
+    for (int i = 0; i < 10; ++i) Physics::MoveCharacter(*hero, {0.1f, 0, 0}, &slide);
+    const glm::vec3 along = hero->transform.position();
+    EXPECT_LE(along.x, 5.0f) << "still on the island";
+    EXPECT_GT(std::abs(along.z), 0.8f) << "runs along the shore, not in place";
+    // The stick swung round to the other way along the shore: the character follows it.
+    const float back = along.z > 0 ? -1.0f : 1.0f;
+    const glm::vec3 swung = glm::normalize(glm::vec3(0.5f, 0, back)) * 0.1f;
+    for (int i = 0; i < 5; ++i) Physics::MoveCharacter(*hero, swung, &slide);
+    EXPECT_LT(std::abs(hero->transform.position().z), std::abs(along.z) - 0.3f);
+    float y;
+    EXPECT_TRUE(Physics::GroundBelow(hero->transform.position(), y));
+}
+
+TEST_F(CharacterTest, HeadOnIntoAPocketStaysPut) {
+    // Walls ahead and on both sides, the side ones against the body: no way round.
+    for (const auto& [pos, size] : {std::pair{glm::vec3(1.0f, 0.5f, 0), glm::vec3(0.6f, 1, 3)},
+                                    {glm::vec3(0, 0.5f, 0.7f), glm::vec3(3, 1, 0.6f)},
+                                    {glm::vec3(0, 0.5f, -0.7f), glm::vec3(3, 1, 0.6f)}}) {
+        SceneObject* w = make("Pocket", pos);
+        box(w, size);
+    }
+    Frame();
+    CharacterSlide slide;
+    for (int i = 0; i < 10; ++i) Physics::MoveCharacter(*hero, {0.1f, 0, 0}, &slide);
+    EXPECT_NEAR(hero->transform.position().x, 1.0f - 0.3f - 0.4f, 1e-3f) << "up to the far wall";
+    EXPECT_NEAR(hero->transform.position().z, 0.0f, 1e-3f) << "and no further";
+}
+
 TEST_F(CharacterTest, FeetFollowTheGround) {
     SceneObject* hill = make("Hill", {3, 0, 0}, Physics::kWalkableLayer);
     box(hill, {2, 0.5f, 10});  // top at y = 0.25

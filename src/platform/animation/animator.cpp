@@ -85,6 +85,7 @@ float Animator::normalizedTime() const {
 void Animator::enter(int state) {
     state_ = state;
     time_ = 0.0f;
+    slide_ = {};
 }
 
 void Animator::Play(const std::string& state) {
@@ -144,7 +145,8 @@ void Animator::applyRootMotionFor(const AnimationState& s, float dt) {
     if (s.yawRate != 0.0f) t.setRotation(glm::normalize(math::Yaw(s.yawRate * dt) * t.rotation()));
     if (s.speed != 0.0f) {
         const glm::vec3 dir = math::Normalize(math::Flatten(t.forward()));
-        if (math::SqrLength(dir) > 0.0f) Physics::MoveCharacter(object(), dir * (s.speed * dt));
+        if (math::SqrLength(dir) > 0.0f)
+            Physics::MoveCharacter(object(), dir * (s.speed * dt), &slide_);
     }
 }
 

@@ -6,8 +6,9 @@
 // triggers that no transition takes are dropped. Then the state's time advances; its root
 // motion turns the object about world up by yawRate and carries it forward along its facing
 // at `speed` (through Physics::MoveCharacter, so it stays on walkable ground and out of solid
-// colliders); a state that does not loop goes to its next state (normally the default,
-// "Idle") once its duration has passed.
+// colliders, and goes round what it runs into head-on, by the same side until the state ends); a
+// state that does not loop goes to its next state (normally the default, "Idle") once its duration
+// has passed.
 //
 // Template fields: "controller" (a key under assets/animation/, or an inline definition),
 // "speed" (playback rate, 1 by default; it scales root motion too), "applyRootMotion".
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/animation/controller.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -66,6 +68,7 @@ class Animator : public Component {
     float time_ = 0.0f;
     std::vector<int> pendingTriggers_;
     bool registered_ = false;
+    CharacterSlide slide_;  // the way round an obstacle this run met head-on
 };
 
 }  // namespace engine

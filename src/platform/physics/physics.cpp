@@ -270,21 +270,55 @@ bool Physics::GroundBelow(const glm::vec3& point, float& groundY, const SceneObj
     return true;
 }
 
-glm::vec3 Physics::MoveCharacter(SceneObject& ch, const glm::vec3& offset) {
-    const glm::vec3 start = ch.transform.position();
-    float groundY = 0.0f;
-    const bool grounded = GroundBelow(start, groundY, &ch);
-    const float startGroundY = groundY;
-    glm::vec3 target = start + offset;
-    if (grounded) {
+namespace {
+
+// One move of a character standing (or not) on walkable ground, worked out before it is made.
+struct CharacterMove {
+    SceneObject& ch;
+    glm::vec3 start;
+    bool grounded;
+    float startGroundY;
+    physics::Shape body;  // as it stands at `start`
+};
+
+// Pushes the body, moved to `target`, sideways out of the solid colliders of other objects
+// (ground excluded); `back` is the way out when the centres coincide.
+glm::vec3 pushedOut(const CharacterMove& m, glm::vec3 target, const glm::vec3& back) {
+    for (int iter = 0; iter < 3; ++iter) {
+        bool pushed = false;
+        const physics::Shape body = m.body.Moved(target - m.start);
+        physics::Aabb reach = body.Bounds();
+        reach.min -= glm::vec3(0.5f);
+        reach.max += glm::vec3(0.5f);
+        for (Collider* c : PhysicsWorld::Get().colliders()) {
+            if (c->isTrigger || c->layer() == Physics::kWalkableLayer) continue;
+            if (!c->bounds().Overlaps(reach) || isWithin(c->object(), &m.ch)) continue;
+            const glm::vec3 push =
+                physics::HorizontalPushOut(m.body.Moved(target - m.start), c->WorldShape(), back);
+            if (push.x != 0.0f || push.z != 0.0f) {
+                target += push;
+                pushed = true;
+            }
+        }
+        if (!pushed) break;
+    }
+    return target;
+}
+
+// The move by `offset` as far as the ground and the solids let it go: the whole move, else
+// sliding along x or z, else along an edge that runs across both, then pushed out of solids.
+glm::vec3 plainMove(const CharacterMove& m, const glm::vec3& offset) {
+    glm::vec3 target = m.start + offset;
+    float groundY = m.startGroundY;
+    if (m.grounded) {
         // Stay on the ground: the whole move, else sliding along one axis, else along the edge.
         const glm::vec3 tries[3] = {offset, {offset.x, 0.0f, 0.0f}, {0.0f, 0.0f, offset.z}};
         bool found = false;
         for (const glm::vec3& t : tries) {
             if (found) break;
             if (t.x == 0.0f && t.z == 0.0f) continue;
-            if (GroundBelow(start + t, groundY, &ch)) {
-                target = start + t;
+            if (Physics::GroundBelow(m.start + t, groundY, &m.ch)) {
+                target = m.start + t;
                 found = true;
             }
         }
@@ -295,47 +329,129 @@ glm::vec3 Physics::MoveCharacter(SceneObject& ch, const glm::vec3& offset) {
             for (float side : {1.0f, -1.0f}) {
                 const glm::vec3 t =
                     glm::angleAxis(angle * side, glm::vec3(0, 1, 0)) * offset * std::cos(angle);
-                if ((t.x != 0.0f || t.z != 0.0f) && GroundBelow(start + t, groundY, &ch)) {
-                    target = start + t;
+                if ((t.x != 0.0f || t.z != 0.0f) &&
+                    Physics::GroundBelow(m.start + t, groundY, &m.ch)) {
+                    target = m.start + t;
                     found = true;
                     break;
                 }
             }
         }
         if (!found) {
-            target = start;
-            groundY = startGroundY;
+            target = m.start;
+            groundY = m.startGroundY;
         }
         target.y = groundY;
     }
-
-    const physics::Shape body0 = bodyOf(ch);
-    const glm::vec3 back = -offset;
-    for (int iter = 0; iter < 3; ++iter) {
-        bool pushed = false;
-        const physics::Shape body = body0.Moved(target - start);
-        physics::Aabb reach = body.Bounds();
-        reach.min -= glm::vec3(0.5f);
-        reach.max += glm::vec3(0.5f);
-        for (Collider* c : PhysicsWorld::Get().colliders()) {
-            if (c->isTrigger || c->layer() == kWalkableLayer) continue;
-            if (!c->bounds().Overlaps(reach) || isWithin(c->object(), &ch)) continue;
-            const glm::vec3 push =
-                physics::HorizontalPushOut(body0.Moved(target - start), c->WorldShape(), back);
-            if (push.x != 0.0f || push.z != 0.0f) {
-                target += push;
-                pushed = true;
-            }
-        }
-        if (!pushed) break;
-    }
-    if (grounded) {
+    target = pushedOut(m, target, -offset);
+    if (m.grounded) {
         float y;
-        if (GroundBelow(target, y, &ch))
+        if (Physics::GroundBelow(target, y, &m.ch))
             target.y = y;
         else
-            target = glm::vec3(start.x, startGroundY, start.z);  // pushed off the ground: stay put
+            target = glm::vec3(m.start.x, m.startGroundY, m.start.z);  // pushed off: stay put
     }
+    return target;
+}
+
+float horizontalLength(const glm::vec3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+// Whether the body can go by `t` from `from` (a point near the start) almost unhindered: the
+// ground goes on under it and the solids push it back by at most a quarter of the way.
+bool moveIsOpen(const CharacterMove& m, const glm::vec3& from, const glm::vec3& t,
+                glm::vec3& landed) {
+    glm::vec3 target = from + t;
+    float y;
+    if (m.grounded) {
+        if (!Physics::GroundBelow(target, y, &m.ch)) return false;
+        target.y = y;
+    }
+    target = pushedOut(m, target, -t);
+    if (horizontalLength(target - (from + t)) > 0.25f * horizontalLength(t)) return false;
+    if (m.grounded) {
+        if (!Physics::GroundBelow(target, y, &m.ch)) return false;
+        target.y = y;
+    }
+    landed = target;
+    return true;
+}
+
+// The move turned towards `side` (1 left, -1 right, seen from above) by the smallest angle,
+// in steps of 15 degrees up to 135, that is open: along the wall, then round its corner.
+// Returns the angle in degrees, or 0 when every way is shut.
+float turnedOpen(const CharacterMove& m, const glm::vec3& from, const glm::vec3& offset, int side,
+                 glm::vec3& landed) {
+    for (int step = 1; step <= 9; ++step) {
+        const float degrees = 15.0f * static_cast<float>(step);
+        const glm::vec3 t =
+            glm::angleAxis(glm::radians(degrees) * float(side), glm::vec3(0, 1, 0)) * offset;
+        if (moveIsOpen(m, from, t, landed)) return degrees;
+    }
+    return 0.0f;
+}
+
+// The nearer way round an obstacle met head-on: the side whose way along it opens at the
+// smaller angle, and on a tie the side where, a few steps along, the way straight on is free
+// again (the obstacle's nearer corner); right when neither shows one.
+int nearerSide(const CharacterMove& m, const glm::vec3& offset) {
+    glm::vec3 landed;
+    const float left = turnedOpen(m, m.start, offset, 1, landed);
+    const float right = turnedOpen(m, m.start, offset, -1, landed);
+    if (left == 0.0f && right == 0.0f) return 0;
+    if (right == 0.0f || (left != 0.0f && left < right)) return 1;
+    if (left == 0.0f || right < left) return -1;
+    const float len = horizontalLength(offset);
+    const glm::vec3 ahead = offset * (0.4f / len);
+    for (int k = 1; k <= 8; ++k) {
+        for (int side : {-1, 1}) {
+            const glm::vec3 along =
+                glm::angleAxis(glm::radians(90.0f) * float(side), glm::vec3(0, 1, 0)) * ahead *
+                float(k);
+            glm::vec3 at;
+            if (moveIsOpen(m, m.start, along, at) && moveIsOpen(m, at, ahead, landed)) return side;
+        }
+    }
+    return -1;
+}
+
+// A character that runs into a wall or a shore head-on goes round it rather than on the spot:
+// it turns to the nearer side and keeps to that side (no swaying between the two) until the
+// way it heads is free again or it heads more than 45 degrees away from where it met it.
+// Pushes at an angle keep their plain slide until then.
+glm::vec3 slideRound(const CharacterMove& m, const glm::vec3& offset, const glm::vec3& plain,
+                     CharacterSlide& slide) {
+    constexpr float kHeadOnShare = 0.35f;  // a plain slide shorter than this is running in place
+    const float wanted = horizontalLength(offset);
+    const glm::vec3 plainStep = plain - m.start;
+    if (horizontalLength(plainStep - offset) <= 0.1f * wanted) {
+        slide = {};
+        return plain;
+    }
+    const glm::vec3 heading = glm::vec3(offset.x, 0.0f, offset.z) / wanted;
+    if (slide.side != 0 && glm::dot(heading, slide.heading) < std::cos(glm::radians(45.0f)))
+        slide = {};
+    if (slide.side == 0) {
+        if (horizontalLength(plainStep) >= kHeadOnShare * wanted) return plain;
+        slide.side = nearerSide(m, offset);
+        slide.heading = heading;
+        if (slide.side == 0) return plain;
+    }
+    glm::vec3 landed;
+    return turnedOpen(m, m.start, offset, slide.side, landed) > 0.0f ? landed : plain;
+}
+
+}  // namespace
+
+glm::vec3 Physics::MoveCharacter(SceneObject& ch, const glm::vec3& offset, CharacterSlide* slide) {
+    float groundY = 0.0f;
+    const glm::vec3 start = ch.transform.position();
+    const bool grounded = GroundBelow(start, groundY, &ch);
+    const CharacterMove m{ch, start, grounded, groundY, bodyOf(ch)};
+    glm::vec3 target = plainMove(m, offset);
+    const float wanted = horizontalLength(offset);
+    if (slide && wanted > 0.0f) target = slideRound(m, offset, target, *slide);
     ch.transform.setPosition(target);
     return target - start;
 }

@@ -33,6 +33,14 @@ struct RaycastHit {
     explicit operator bool() const { return hit; }
 };
 
+// What a character keeps between its moves to go round an obstacle it ran into head-on: the
+// side it goes round by (1 left, -1 right, seen from above; 0 none) and the way it was heading
+// when it met it. Cleared when the way ahead is free again.
+struct CharacterSlide {
+    int side = 0;
+    glm::vec3 heading{0.0f};
+};
+
 class Physics {
   public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -58,8 +66,11 @@ class Physics {
     // reach below it) never leaves it: a move that would is cut to the part along x or z that
     // stays on the ground, else to its part along the edge, or refused; on the ground it keeps its
     // feet on the surface. Its body (the first solid collider of the object, else a point) is then
-    // pushed sideways out of the solid colliders of other objects (ground excluded).
-    static glm::vec3 MoveCharacter(SceneObject& character, const glm::vec3& offset);
+    // pushed sideways out of the solid colliders of other objects (ground excluded). With
+    // `slide`, a push that meets a wall or a shore head-on goes round it by the nearer side
+    // (see CharacterSlide) instead of running in place.
+    static glm::vec3 MoveCharacter(SceneObject& character, const glm::vec3& offset,
+                                   CharacterSlide* slide = nullptr);
     // The height of walkable ground under `point` (searched from 1 above to 2 below it), if any.
     static bool GroundBelow(const glm::vec3& point, float& groundY,
                             const SceneObject* ignore = nullptr);
