@@ -1,6 +1,7 @@
 // The sound's costs: reading the bank, rendering its effects (what a window run does before its
 // first frame) and its music loop (at the in-game start), and mixing one device buffer with every
-// voice busy (what the audio thread does every 11.6 ms).
+// voice busy (what the audio thread does every 11.6 ms; the sum, 0.85, keeps the master bus's
+// limiter at work on every sample).
 //   build/bench/audio_bench
 #include <benchmark/benchmark.h>
 

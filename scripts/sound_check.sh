@@ -19,5 +19,10 @@ length=$(awk '/Length \(seconds\)/ {print $3}' <<<"$stats")
 rms=$(awk '/RMS +amplitude/ {print $3}' <<<"$stats")
 peak=$(awk '/Maximum amplitude/ {print $3}' <<<"$stats")
 sounds=$(grep -c '"e":"sound"' "$work/trace.jsonl" || true)
-echo "sound: ${length} s written, RMS ${rms}, peak ${peak}; ${sounds} sounds started in the trace"
+# Samples at full scale (|v| >= 0.999): a mix that clips flattens its peaks there.
+full=$(python3 -c 'import array, sys
+a = array.array("f"); a.frombytes(open(sys.argv[1], "rb").read())
+print(sum(1 for v in a if abs(v) >= 0.999))' "$work/sound.raw")
+echo "sound: ${length} s written, RMS ${rms}, peak ${peak}, ${full} samples at full scale;" \
+  "${sounds} sounds started in the trace"
 awk -v r="$rms" 'BEGIN { exit !(r >= 0.01) }' || { echo "sound: silent" >&2; exit 1; }

@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/audio/peak_limiter.h"
+
 namespace {
 
 // Counts the allocations made on this thread while a CountAllocations is alive.
@@ -90,7 +92,7 @@ TEST(Mixer, VoicesAddUpAtTheirOwnVolumes) {
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float v) { return v == 0.0f; }));
 }
 
-TEST(Mixer, LoudClipsStartAndEndWithoutAClickAndTheSumIsClamped) {
+TEST(Mixer, LoudClipsStartAndEndWithoutAClick) {
     Mixer m;
     const Clip full = Constant(0.8f, 3000);
     m.Play(full, 1.0f, AudioBus::Effects);
@@ -100,11 +102,48 @@ TEST(Mixer, LoudClipsStartAndEndWithoutAClickAndTheSumIsClamped) {
     EXPECT_LT(std::fabs(out[0]), 0.01f);
     EXPECT_LT(std::fabs(out[2999]), 0.01f);
     EXPECT_NEAR(out[1500], 0.8f, 1e-5f);
+}
 
-    Mixer loud;
-    const Clip big = Constant(0.9f, 2000);
-    for (int i = 0; i < 3; ++i) loud.Play(big, 1.0f, AudioBus::Effects);
-    EXPECT_EQ(Mix(loud, 1000)[500], 1.0f);
+Clip Tone(float amplitude, float hertz, float seconds, bool loop = false) {
+    std::vector<float> samples(static_cast<size_t>(seconds * engine::kAudioSampleRate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = amplitude * std::sin(6.2831853f * hertz * float(i) / engine::kAudioSampleRate);
+    return Clip{"tone", std::move(samples), loop};
+}
+
+// Effects piled on the music, as when a collect, a car and a like meet: the sum would reach
+// 2.4; the limiter keeps every sample under full scale, still loud, and the music alone comes
+// back untouched once they are over.
+TEST(Mixer, OverlappingLoudVoicesStayUnderFullScaleAndTheMusicComesBackUntouched) {
+    const Clip music = Tone(0.5f, 220.0f, 1.0f, true);
+    const std::vector<Clip> effects = {Tone(0.7f, 660.0f, 0.3f), Tone(0.6f, 990.0f, 0.25f),
+                                       Constant(0.6f, 8000)};
+    Mixer m, reference;
+    m.Play(music, 1.0f, AudioBus::Music);
+    reference.Play(music, 1.0f, AudioBus::Music);
+    for (const Clip& e : effects) m.Play(e, 1.0f, AudioBus::Effects);
+    std::vector<float> out, alone;
+    for (int buffer = 0; buffer < 130; ++buffer) {  // 1.5 s in device-sized buffers
+        for (float v : Mix(m, 512)) out.push_back(v);
+        for (float v : Mix(reference, 512)) alone.push_back(v);
+    }
+    float peak = 0.0f;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    // Under full scale by the limiter's margin: a clamp would flatten the peaks at 1.
+    EXPECT_LE(peak, engine::PeakLimiter::kCeiling);
+    EXPECT_GT(peak, 0.9f) << "held under full scale, not turned down";
+    // The effects end by 0.3 s; well after the release the music is sample for sample its own.
+    for (size_t i = 44100; i < out.size(); i += 7) ASSERT_EQ(out[i], alone[i]) << i;
+}
+
+TEST(Mixer, AQuietVoicePassesThroughTheLimiterUnchanged) {
+    const Clip quiet = Tone(0.3f, 440.0f, 0.5f);
+    Mixer m;
+    m.Play(quiet, 1.0f, AudioBus::Effects);
+    const auto out = Mix(m, quiet.samples.size());
+    // Past the start's fade and before the end's, the clip itself.
+    for (size_t i = kFade; i < quiet.samples.size() - kFade; ++i)
+        ASSERT_NEAR(out[i], quiet.samples[i], 1e-6f) << i;
 }
 
 TEST(Mixer, MusicDucksAndComesBackWhileEffectsKeepTheirLevel) {

@@ -118,7 +118,7 @@ void Mixer::Mix(float* out, size_t frames) {
     active_.store(active, std::memory_order_relaxed);
     // The buses move on by the whole buffer whether or not a voice used them.
     for (Bus& b : buses_) Glide(b, frames);
-    for (size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.Process(out, frames);
 }
 
 int Mixer::ActiveVoices() const {

@@ -1,7 +1,8 @@
 // The mixer: a fixed set of voices, each playing one clip at its own volume, summed into the
 // device's buffer on two buses (effects and music) whose gains glide (music ducks under an
 // interview). Every start and end is faded over a few milliseconds so nothing clicks, a clip's
-// own end included.
+// own end included. The sum goes through a peak limiter, so effects piled on the music stay
+// under full scale instead of clipping, and anything quieter passes unchanged.
 //
 // Two threads meet here: the main thread asks (Play, Stop, SetBusGain) and the audio device's
 // thread renders (Mix). Requests go through a fixed ring of commands that only the main thread
@@ -16,6 +17,7 @@
 #include <cstdint>
 
 #include "platform/audio/clip.h"
+#include "platform/audio/peak_limiter.h"
 
 namespace engine {
 
@@ -77,6 +79,7 @@ class Mixer {
     std::atomic<uint32_t> tail_{0};
     std::array<Voice, kVoices> voices_{};
     std::array<Bus, 2> buses_{};
+    PeakLimiter limiter_;
     uint64_t starts_ = 0;
     std::atomic<int> active_{0};
 };
