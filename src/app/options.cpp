@@ -122,7 +122,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
 
     std::vector<std::string> pressTexts;
     app.add_option("--press", pressTexts,
-                   "Press KEY (escape, enter, space, 1-3, arrows, w a s d) at SECONDS of "
+                   "Press KEY (escape, enter, space, 1-3, arrows, w a s d, j) at SECONDS of "
                    "simulated time; may be given again")
         ->type_name("KEY@SECONDS");
 
@@ -239,7 +239,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         if (at == std::string::npos || !engine::Keyboard::FromName(key)) {
             bad =
                 "--press takes KEY@SECONDS with KEY one of escape, enter, space, 1, 2, 3, left, "
-                "right, up, down, w, a, s, d, not \"" +
+                "right, up, down, w, a, s, d, j, not \"" +
                 text + "\"";
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/interview_result.h"
+#include "game/journal_window.h"
 #include "game/player.h"
 #include "game/select_talk.h"
 #include "game/settings_window.h"
@@ -50,20 +51,36 @@ void KeyboardControls::StepDisable() {
 
 void KeyboardControls::Run(engine::Phase) {
     if (Keyboard::Pressed(Key::Escape)) {
-        if (SettingsWindow* settings = SettingsWindow::Inst();
-            settings && !settings->object().destroyPending())
+        if (JournalWindow* journal = JournalWindow::Shown())
+            journal->OnBack();
+        else if (SettingsWindow* settings = SettingsWindow::Shown())
             settings->OnBack();
         else
             SettingsWindow::OnCreate();
         return;
     }
-    if (SettingsWindow::Inst() || engine::FrameLoop::Paused()) return;
+    // J opens the journal over the world, and closes it again.
+    if (Keyboard::Pressed(Key::J) && !SettingsWindow::Shown()) {
+        if (JournalWindow* journal = JournalWindow::Shown())
+            journal->OnBack();
+        else
+            JournalWindow::OnCreate();
+        return;
+    }
+    if (JournalWindow* journal = JournalWindow::Shown()) return Journal(*journal);
+    if (SettingsWindow::Inst() || JournalWindow::Inst() || engine::FrameLoop::Paused()) return;
 
     if (SelectTalk* picker = SelectTalk::Inst()) Picker(*picker);
     if (InterviewResult* result = InterviewResult::Inst(); result && PickKey())
         if (auto* collect = result->object().GetComponentInChildren<engine::Button>())
             collect->Click();
     if (Player* pc = GameManager::Inst()->Pc.get()) pc->OnKeyboardSteer(Keyboard::Steering());
+}
+
+void KeyboardControls::Journal(JournalWindow& journal) {
+    const bool up = Keyboard::Pressed(Key::Up) || Keyboard::Pressed(Key::W);
+    const bool down = Keyboard::Pressed(Key::Down) || Keyboard::Pressed(Key::S);
+    if (up != down) journal.ScrollCards(down ? 1 : -1);
 }
 
 void KeyboardControls::Picker(SelectTalk& picker) {

@@ -1,10 +1,11 @@
 // Desktop keys for the in-game screen: arrows and WASD steer as the stick does; in the line
 // picker 1, 2 and 3 pick the lines and the final question, Up/Down (W/S) move the highlight
 // and Enter or Space picks the highlighted line; Enter or Space also collects a result;
-// Escape (Back on a phone) opens the settings or closes them.
+// Escape (Back on a phone) opens the settings or closes the window on top (journal or
+// settings); J opens or closes the jobs journal, whose cards Up/Down (W/S) scroll by one.
 //
 // It reads the keys in the input phase of every frame, paused ones included, so Escape still
-// closes the settings window while the world stands still.
+// closes a window while the world stands still.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "platform/scene/ref.h"
 #include "platform/time/frame_loop.h"
 
+class JournalWindow;
 class SelectTalk;
 
 class KeyboardControls : public engine::Component, public engine::FrameSystem {
@@ -26,6 +28,7 @@ class KeyboardControls : public engine::Component, public engine::FrameSystem {
     size_t highlight() const { return _highlight; }
 
   private:
+    void Journal(JournalWindow& journal);
     void Picker(SelectTalk& picker);
     void ShowHighlight(SelectTalk& picker);
 

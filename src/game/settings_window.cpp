@@ -5,11 +5,9 @@
 #include "game/game_manager.h"
 #include "game/my_likes.h"
 #include "game/player.h"
-#include "game/ui_manager.h"
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
 #include "platform/scene/scene_object.h"
-#include "platform/time/frame_loop.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 #include "shell/game_sounds.h"
@@ -19,22 +17,11 @@ TALKISLE_COMPONENT(SettingsButton);
 
 namespace {
 constexpr const char* kKey = "UI/Settings";
-
-void Click() {
-    GameSounds::Effect("button");
-}
+using pausing_window::Click;
 }  // namespace
 
 SettingsWindow* SettingsWindow::OnCreate() {
-    if (SettingsWindow* open = Inst(); open && !open->object().destroyPending()) return open;
-    engine::SceneObject* canvas = UiManager::Inst()->tmCanvas();
-    if (!canvas) {
-        engine::Log::Error("SettingsWindow: there is no canvas to open the settings on");
-        return nullptr;
-    }
-    SettingsWindow* window = CopyWindow(kKey, canvas);
-    if (window) window->Bind();
-    return window;
+    return Open(kKey);
 }
 
 engine::Toggle* SettingsWindow::FindToggle(const char* path) const {
@@ -42,13 +29,6 @@ engine::Toggle* SettingsWindow::FindToggle(const char* path) const {
     engine::Toggle* t = o ? o->GetComponent<engine::Toggle>() : nullptr;
     if (!t) engine::Log::Errorf("{}: the settings window has no toggle \"{}\"", kKey, path);
     return t;
-}
-
-engine::Button* SettingsWindow::FindButton(const char* path) const {
-    engine::SceneObject* o = object().FindChild(path);
-    engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
-    if (!b) engine::Log::Errorf("{}: the settings window has no button \"{}\"", kKey, path);
-    return b;
 }
 
 void SettingsWindow::Bind() {
@@ -70,7 +50,7 @@ void SettingsWindow::Bind() {
          &SettingsWindow::OnTouch);
 
     auto click = [this](const char* path, void (SettingsWindow::*handler)()) {
-        if (engine::Button* b = FindButton(path)) b->onClick.Add(this, handler);
+        if (engine::Button* b = FindButton(kKey, path)) b->onClick.Add(this, handler);
     };
     click("Dim", &SettingsWindow::OnClose);
     click("Panel/Button (Close)", &SettingsWindow::OnClose);
@@ -80,28 +60,7 @@ void SettingsWindow::Bind() {
     _confirm = engine::Ref<engine::SceneObject>(object().FindChild("Panel/Confirm"));
     if (_confirm) _confirm->SetActive(false);
 
-    if (!engine::FrameLoop::Paused()) {
-        engine::FrameLoop::SetPaused(true);
-        _pausedByUs = true;
-    }
-}
-
-void SettingsWindow::StepDisable() {
-    Resume();
-    TQUIBase<SettingsWindow>::StepDisable();
-}
-
-void SettingsWindow::Resume() {
-    if (_pausedByUs) engine::FrameLoop::SetPaused(false);
-    _pausedByUs = false;
-}
-
-void SettingsWindow::OnClose() {
-    if (object().destroyPending()) return;
-    Click();
-    // Destroying waits for the end of a frame that runs, so the world goes on first.
-    Resume();
-    engine::Destroy(&object());
+    PauseWorld();
 }
 
 void SettingsWindow::OnBack() {
@@ -181,15 +140,4 @@ void SettingsWindow::OnResetConfirmed() {
         counter->OnDisplay(true);
         counter->UpdateMyLikes(false);
     }
-}
-
-void SettingsButton::StepCreate() {
-    if (auto* b = object().GetComponent<engine::Button>())
-        b->onClick.Add(this, &SettingsButton::OnOpen);
-}
-
-void SettingsButton::OnOpen() {
-    if (SettingsWindow::Inst() && !SettingsWindow::Inst()->object().destroyPending()) return;
-    GameSounds::Effect("button");
-    SettingsWindow::OnCreate();
 }

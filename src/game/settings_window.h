@@ -5,28 +5,21 @@
 // panel, or Escape/Back.
 #pragma once
 
-#include "core/tq_ui_base.h"
+#include "game/pausing_window.h"
 #include "platform/scene/ref.h"
 
 namespace engine {
-class Button;
 class SceneObject;
 class Toggle;
 }  // namespace engine
 
-class SettingsWindow : public TQUIBase<SettingsWindow> {
+class SettingsWindow : public PausingWindow<SettingsWindow> {
   public:
     // Opens the window over everything on the canvas, or gives the one already open.
     static SettingsWindow* OnCreate();
 
-    // Finds the controls, shows the profile's values and pauses the world. OnCreate calls it
-    // once the copy's controls have all been made (the window's own enable step comes before
-    // its children's; its first-frame step would wait for the pause to end).
+    // Finds the controls, shows the profile's values and pauses the world.
     void Bind();
-    // Lets the world go on if this window stopped it.
-    void StepDisable() override;
-    // Closes without touching the blur: the window never switched it on.
-    void OnClose() override;
 
     // Back or Escape: leaves the confirmation if it is showing, else closes the window.
     void OnBack();
@@ -43,17 +36,10 @@ class SettingsWindow : public TQUIBase<SettingsWindow> {
 
   private:
     engine::Toggle* FindToggle(const char* path) const;
-    engine::Button* FindButton(const char* path) const;
-    void Resume();
 
     engine::Ref<engine::Toggle> _tgSound, _tgMusic, _tgHaptic, _tgStick, _tgTouch;
     engine::Ref<engine::SceneObject> _confirm;
-    bool _pausedByUs = false;
 };
 
 // The gear on the HUD: opens the settings window.
-class SettingsButton : public engine::Component {
-  public:
-    void StepCreate() override;
-    void OnOpen();
-};
+class SettingsButton : public WindowButton<SettingsWindow> {};

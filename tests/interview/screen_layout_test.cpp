@@ -1,12 +1,14 @@
 // Every screen shape a phone or tablet has, in portrait, from 3:4 to 9:21, with a banner at
-// the bottom and the insets of a notch and a home indicator: every button of the picker and
-// the result window, and every text of the conversation, lies inside the free area, where a
-// tap on its centre reaches it, and text stays readable.
+// the bottom and the insets of a notch and a home indicator: every button of the picker, the
+// result window and the journal, every text of the conversation and every card of the journal
+// in sight, lies inside the free area, where a tap on its centre reaches it, and text stays
+// readable.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/guide.h"
+#include "game/journal_window.h"
 #include "interview_fixture.h"
 #include "platform/camera/camera.h"
 #include "platform/render/character_renderer.h"
@@ -100,7 +102,8 @@ class ScreenLayoutTest : public InterviewFixture, public ::testing::WithParamInt
         bool reaches = false;
         for (const engine::SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent())
             reaches = reaches || o == &button->object();
-        EXPECT_TRUE(reaches) << "a tap on the centre of " << what << " reaches it";
+        EXPECT_TRUE(reaches) << "a tap on the centre of " << what << " reaches it, not "
+                             << (hit ? hit->object().path() : "nothing");
     }
 
     // Every shown text under `root` lies in the free area and is readable.
@@ -200,6 +203,50 @@ TEST_P(ScreenLayoutTest, TheInterviewShowsBothFacesClearOfTheConversation) {
             EXPECT_FALSE(Overlap(face, log))
                 << "the conversation's place " << Describe(log) << " is over " << who << "'s face";
     }
+}
+
+TEST_P(ScreenLayoutTest, TheJournalsButtonsAndTheCardsInSightAreInTheFreeArea) {
+    auto button = [](engine::SceneObject* o) {
+        return o ? o->GetComponentInChildren<engine::Button>() : nullptr;
+    };
+    // The first island's guide covers the screen until the player has read it.
+    if (Guide* guide = Guide::Inst()) guide->OnClose();
+    Frame();
+    ExpectTappable(button(UiManager::Inst()->tmHud()->FindChild("Journal")), "the journal button");
+    ExpectTappable(button(UiManager::Inst()->tmHud()->FindChild("Gear")), "the gear");
+    JournalWindow* journal = JournalWindow::OnCreate();
+    ASSERT_NE(journal, nullptr);
+    Frame();
+    engine::SceneObject* panel = journal->object().FindChild("Free/Panel");
+    ExpectTappable(button(panel->FindChild("Button (Close)")), "the journal's close button");
+    ExpectReadable(*panel->FindChild("Title"), "the journal's title");
+    ExpectReadable(*panel->FindChild("Count"), "the journal's count");
+    const engine::Rect view = journal->scrollView()->viewport->screenRect();
+    EXPECT_TRUE(Inside(view, engine::FreeArea::Pixels())) << "the cards' view " << Describe(view);
+
+    // The cards wholly in sight, at the top of the list and at its end.
+    auto cardsInSight = [&] {
+        int shown = 0;
+        for (const auto& card : journal->cards()) {
+            const engine::Rect r = card->GetComponent<engine::RectTransform>()->screenRect();
+            if (!Inside(r, view)) continue;
+            ++shown;
+            ExpectReadable(*card, card->name);
+            const engine::Graphic* hit = engine::EventSystem::Raycast(r.center());
+            bool reaches = false;
+            for (const engine::SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent())
+                reaches = reaches || o == card.get();
+            EXPECT_TRUE(reaches) << "a tap on the centre of " << card->name << " reaches it";
+        }
+        return shown;
+    };
+    EXPECT_GE(cardsInSight(), 4);
+    journal->ScrollCards(static_cast<int>(journal->cards().size()));
+    Frame();
+    EXPECT_GE(cardsInSight(), 4);
+    const engine::Rect last =
+        journal->cards().back()->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(Inside(last, view)) << "the last card, at the end of the list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest, ::testing::ValuesIn(kShapes),

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/guide.h"
 #include "game/keyboard_controls.h"
-#include "interview_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/input/keyboard.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/toggle.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -19,42 +18,14 @@ using engine::Key;
 using engine::Keyboard;
 using engine::StoredSettings;
 
-class SettingsWindowTest : public InterviewFixture {
+class SettingsWindowTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        InterviewFixture::SetUp();
-        // The first island's guide takes the first tap; the player has read it.
-        if (Guide* guide = Guide::Inst()) guide->OnClose();
-        Frame();
-    }
-
-    // A tap in the middle of an object, or at a screen point.
-    void TapAt(glm::vec2 at) {
-        engine::Pointers::Press(engine::PointerDevice::Touch, at);
-        Frame();
-        engine::Pointers::Release(engine::PointerDevice::Touch, at);
-        Frame();
-    }
-    void TapOn(engine::SceneObject* o) {
-        ASSERT_NE(o, nullptr);
-        ASSERT_TRUE(o->activeInHierarchy()) << o->path();
-        TapAt(o->GetComponent<engine::RectTransform>()->screenRect().center());
-    }
-    engine::SceneObject* Gear() { return UiManager::Inst()->tmHud()->FindChild("Gear"); }
+    engine::SceneObject* Gear() { return HudButton("Gear"); }
     engine::SceneObject* Control(const char* path) {
         SettingsWindow* w = SettingsWindow::Inst();
         return w ? w->object().FindChild(path) : nullptr;
     }
-    bool Open() {
-        SettingsWindow* w = SettingsWindow::Inst();
-        return w && !w->object().destroyPending();
-    }
-    void Press(Key key) {
-        Keyboard::QueueDown(key);
-        Frame();
-        Keyboard::QueueUp(key);
-        Frame();
-    }
+    static bool Open() { return SettingsWindow::Shown() != nullptr; }
     static bool On(engine::SceneObject* o) { return o->GetComponent<engine::Toggle>()->isOn(); }
 };
 
@@ -77,10 +48,7 @@ TEST_F(SettingsWindowTest, TheGearOpensTheSettingsAndTheWorldStandsStill) {
     SettingsButton* button = Gear()->GetComponentInChildren<SettingsButton>();
     button->OnOpen();
     Frame();
-    int windows = 0;
-    for (const auto& c : UiManager::Inst()->tmCanvas()->children())
-        windows += c->GetComponent<SettingsWindow>() != nullptr;
-    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(WindowsOnCanvas<SettingsWindow>(), 1);
 }
 
 TEST_F(SettingsWindowTest, EachToggleIsSavedAtOnce) {

@@ -257,6 +257,8 @@ class WindowBackend final : public Backend {
             case SDLK_ESCAPE:
             case SDLK_AC_BACK:
                 return Key::Escape;
+            case SDLK_j:
+                return Key::J;
             default:
                 return Key::Count;
         }

@@ -77,10 +77,10 @@ glm::vec2 Keyboard::Steering() {
 
 std::optional<Key> Keyboard::FromName(std::string_view name) {
     static constexpr std::pair<std::string_view, Key> kNames[] = {
-        {"left", Key::Left},   {"right", Key::Right},  {"up", Key::Up},    {"down", Key::Down},
-        {"w", Key::W},         {"a", Key::A},          {"s", Key::S},      {"d", Key::D},
-        {"enter", Key::Enter}, {"space", Key::Space},  {"1", Key::Digit1}, {"2", Key::Digit2},
-        {"3", Key::Digit3},    {"escape", Key::Escape}};
+        {"left", Key::Left},   {"right", Key::Right},   {"up", Key::Up},    {"down", Key::Down},
+        {"w", Key::W},         {"a", Key::A},           {"s", Key::S},      {"d", Key::D},
+        {"enter", Key::Enter}, {"space", Key::Space},   {"1", Key::Digit1}, {"2", Key::Digit2},
+        {"3", Key::Digit3},    {"escape", Key::Escape}, {"j", Key::J}};
     for (const auto& [n, key] : kNames)
         if (n == name) return key;
     return std::nullopt;

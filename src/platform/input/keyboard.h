@@ -1,5 +1,6 @@
 // The keys a desktop player uses: arrows and WASD to steer, Enter and Space to pick, 1 to 3 for
-// the offered lines, Escape (and a phone's Back) for the settings and closing windows. The
+// the offered lines, Escape (and a phone's Back) for the settings and closing windows, J for the
+// jobs journal. The
 // backend queues presses and releases; at the start of each frame's input phase they become
 // the held state and this frame's presses, which game code reads. Main thread only.
 #pragma once
@@ -26,6 +27,7 @@ enum class Key : uint8_t {
     Digit2,
     Digit3,
     Escape,
+    J,
     Count
 };
 
@@ -43,7 +45,7 @@ class Keyboard {
     // The steering keys as a stick: x right, y up, each -1, 0 or 1, no longer than 1.
     static glm::vec2 Steering();
 
-    // The key of a name: left, right, up, down, w, a, s, d, enter, space, 1, 2, 3, escape.
+    // The key of a name: left, right, up, down, w, a, s, d, enter, space, 1, 2, 3, escape, j.
     static std::optional<Key> FromName(std::string_view name);
 
     // Applies the queued keys (the input phase does this; tests may too).

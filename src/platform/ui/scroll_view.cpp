@@ -64,6 +64,11 @@ glm::vec2 ScrollView::moveContent(glm::vec2 pos) {
     return local;
 }
 
+void ScrollView::ScrollBy(glm::vec2 delta) {
+    StopMovement();
+    if (content) moveContent(content->anchoredPosition + delta);
+}
+
 void ScrollView::OnPointerDown(PointerEventData&) {
     StopMovement();
 }

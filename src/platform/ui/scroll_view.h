@@ -30,6 +30,9 @@ class ScrollView : public Component, public IPointerDownHandler, public IDragHan
 
     glm::vec2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = glm::vec2(0.0f); }
+    // Moves the content by `delta` (units of the content's parent) as a drag would, clamped
+    // the same way, and stops any glide: for keys and buttons that scroll.
+    void ScrollBy(glm::vec2 delta);
     bool dragging() const { return dragging_; }
 
     void OnPointerDown(PointerEventData& e) override;
