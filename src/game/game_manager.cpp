@@ -7,6 +7,7 @@
 
 #include "core/user_manager.h"
 #include "game/guide.h"
+#include "game/interview_result.h"
 #include "game/level.h"
 #include "game/npc_like.h"
 #include "game/player.h"
@@ -108,6 +109,10 @@ void GameManager::OnLevelup(bool isLvUp) {
 void GameManager::OnNextLv() {
     if (_state != eState::None) state(eState::None);
     contactNpc = nullptr;
+    EndCountingLikes();
+    // An uncollected result belongs to the level that is closing: collected on the next one it
+    // would count one of its people as met.
+    if (InterviewResult* result = InterviewResult::Inst()) result->OnClose();
     talkCnt = 0;
     _interviewCnt = 0;
     // Only the content goes back; the scroll view keeps a lowered place until the next collect.

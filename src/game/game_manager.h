@@ -96,6 +96,10 @@ class GameManager : public GSingletonMono<GameManager> {
     engine::Sequence OnDisplay_FinalAnswer(bool positive);
     engine::Sequence OnFinish();
     engine::Sequence OnCountingLikes(int likesGot);
+    // At a level change: the count-up ends and the counter shows the profile's total.
+    void EndCountingLikes();
+    // Whether the interview is still with `person`: a sequence checks it after every wait.
+    bool StillTalkingTo(const engine::Ref<Npc>& person) const;
     void CaptureConversationLayout();
     void ClearConversation();
     // The player and the person of the interview; an error naming what is missing otherwise.
@@ -124,4 +128,6 @@ class GameManager : public GSingletonMono<GameManager> {
     glm::vec2 _initScrollPos{0.0f}, _initScrollSize{0.0f};
     float _interviewSuccessMin = 0.4f;
     int _interviewCnt = 0;
+    // The likes count-up after a collect; a level change ends it.
+    engine::SequenceHandle _countingLikes;
 };

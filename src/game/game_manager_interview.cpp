@@ -78,10 +78,16 @@ void GameManager::OnChooseAnswer() {
     StartSequence(OnDisplayAnswer(fLike));
 }
 
+bool GameManager::StillTalkingTo(const engine::Ref<Npc>& person) const {
+    return person && contactNpc == person;
+}
+
 engine::Sequence GameManager::OnDisplayAnswer(float fLike) {
+    // A level change clears the contact, and the player may meet someone else before the wait
+    // ends: then this conversation is over.
+    const engine::Ref<Npc> person = contactNpc;
     co_await engine::Wait(kAnswerDelay);
-    // A level change clears the contact: this conversation is over.
-    if (!contactNpc) co_return;
+    if (!StillTalkingTo(person)) co_return;
     contactNpc->likeable(contactNpc->likeable() + fLike);
     if (NpcLike* meter = NpcLike::Inst()) meter->OnAnimation(fLike > 0);
     if (fLike != 0.0f) GameSounds::Effect(fLike > 0 ? "meter_up" : "meter_down");
@@ -89,7 +95,7 @@ engine::Sequence GameManager::OnDisplayAnswer(float fLike) {
     GameSounds::Effect("answer");
     contactNpc->OnTalk(fLike >= 0);
     co_await engine::Wait(kAnswerDelay);
-    if (!contactNpc) co_return;
+    if (!StillTalkingTo(person)) co_return;
     OnChooseQuestion();
 }
 
@@ -114,8 +120,9 @@ void GameManager::OnNpcDecide() {
 }
 
 engine::Sequence GameManager::OnDisplay_FinalAnswer(bool positive) {
+    const engine::Ref<Npc> person = contactNpc;
     co_await engine::Wait(kFinalAnswerDelay);
-    if (!contactNpc) co_return;
+    if (!StillTalkingTo(person)) co_return;
     if (positive) {
         _talkList.emplace_back(Talking::OnCreate(Talking::eTalker::Npc, true));
         heardJob = CsvManager::Inst()->GetJobData(curTalk_id).Index();
@@ -124,7 +131,7 @@ engine::Sequence GameManager::OnDisplay_FinalAnswer(bool positive) {
     GameSounds::Effect(positive ? "job" : "refusal");
     contactNpc->OnTalk(positive);
     co_await engine::Wait(kResultDelay);
-    if (!contactNpc) co_return;
+    if (!StillTalkingTo(person)) co_return;
     OnFinish_interview();
 }
 
@@ -151,12 +158,14 @@ engine::Sequence GameManager::OnFinish() {
 
 void GameManager::OnResetTalking(int likesGot) {
     ++_interviewCnt;
-    StartSequence(OnCountingLikes(likesGot));
+    _countingLikes = StartSequence(OnCountingLikes(likesGot));
     state(eState::None);
     RequirePc().state(Player::eState::Idle);
     ClearConversation();
 }
 
+// The player may meet the next person while the likes are counted: the count goes on. A level
+// change ends it (EndCountingLikes).
 engine::Sequence GameManager::OnCountingLikes(int likesGot) {
     RequireContactNpc().OnLeave();
     engine::Ref<MyLikes> counter(MyLikes::Inst());
@@ -167,12 +176,21 @@ engine::Sequence GameManager::OnCountingLikes(int likesGot) {
     for (int i = 0; i < likesGot; ++i) {
         if (counter) counter->UpdateMyLikes(true);
         co_await engine::Wait(kLikeStep);
-        if (!contactNpc) co_return;
     }
     ::Level* level = Level();
     if (level && _interviewCnt == level->NpcCount()) {
         IslandComplete::OnCreate();
         UiManager::Inst()->OnScreenTransition(false);
+    }
+}
+
+void GameManager::EndCountingLikes() {
+    StopSequence(_countingLikes);
+    // The interview that hid the counter, or was counting into it, is over. The profile already
+    // holds every collected like: the counter shows them, without the bumps.
+    if (MyLikes* counter = MyLikes::Inst()) {
+        counter->OnDisplay(true);
+        counter->ShowStoredTotal();
     }
 }
 

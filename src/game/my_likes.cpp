@@ -47,3 +47,8 @@ void MyLikes::UpdateMyLikes(bool update) {
 void MyLikes::OnDisplay(bool display) {
     object().SetActive(display);
 }
+
+void MyLikes::ShowStoredTotal() {
+    _curLikes = UserManager::Inst()->MyLikes();
+    UpdateMyLikes(false);
+}

@@ -22,6 +22,8 @@ class MyLikes : public TQUIBase<MyLikes> {
     // With `update`, one more like (bump and vibration); always shows the number.
     void UpdateMyLikes(bool update);
     void OnDisplay(bool display);
+    // Shows the profile's total at once, without a bump (a count-up cut short).
+    void ShowStoredTotal();
 
   private:
     engine::Ref<engine::Label> _text;

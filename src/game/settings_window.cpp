@@ -3,7 +3,6 @@
 #include "core/tq_config.h"
 #include "core/user_manager.h"
 #include "game/game_manager.h"
-#include "game/my_likes.h"
 #include "game/player.h"
 #include "platform/assets/component_registry.h"
 #include "platform/device/log.h"
@@ -133,11 +132,6 @@ void SettingsWindow::OnResetConfirmed() {
     GameManager* game = GameManager::Inst();
     // The interview camera can only be closed on a person in contact.
     if (game->contactNpc) game->ActiveInterviewCam(false);
+    // The level change also shows the likes counter at the profile's new total.
     game->OnLevelup(true);
-    if (MyLikes* counter = MyLikes::Inst()) {
-        // Showing the counter again reads the profile's total, which it then displays.
-        counter->OnDisplay(false);
-        counter->OnDisplay(true);
-        counter->UpdateMyLikes(false);
-    }
 }

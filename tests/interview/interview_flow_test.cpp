@@ -341,6 +341,92 @@ TEST_F(InterviewFlowTest, ClearingTheContactEndsTheExchangeInFlight) {
     EXPECT_EQ(npc->likeable(), 4);
 }
 
+// Someone else is in contact when the answer or the final answer is due (a level change and a
+// quick contact, or the bot): the sequence ends there, and nothing reaches the new person.
+struct OtherPersonCase {
+    const char* what;
+    bool final;
+};
+class OtherPersonTest : public InterviewFlowTest,
+                        public ::testing::WithParamInterface<OtherPersonCase> {};
+
+TEST_P(OtherPersonTest, EndsTheSequenceThatWasWaiting) {
+    StartInterview(4);
+    if (GetParam().final) {
+        PickUntilFinal();
+        npc->likeable(10);
+        Tap(PickerButton(2));
+    } else {
+        Tap(PickerButton(0));
+    }
+    const size_t bubbles = BubbleCount();
+    Npc* other = NextPerson();
+    other->likeable(3);
+    game->contactNpc = other;
+    Advance(3.0);
+    EXPECT_EQ(BubbleCount(), bubbles) << "no answer";
+    EXPECT_EQ(SelectTalk::Inst(), nullptr) << "no next picker";
+    EXPECT_EQ(InterviewResult::Inst(), nullptr) << "no result";
+    EXPECT_EQ(other->likeable(), 3);
+    EXPECT_EQ(game->state(), GameManager::eState::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, OtherPersonTest,
+                         ::testing::Values(OtherPersonCase{"answer", false},
+                                           OtherPersonCase{"final_answer", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The level changes (the debug panel's restart or level jump, or a reset of progress) while a
+// result waits to be collected or its likes are counted. The counter shows the stored total at
+// once, the result window goes with its level, and nothing is counted, heard or checked on the
+// next level, even when its first person is met at once.
+struct LevelChangeCase {
+    const char* what;
+    bool jump;
+    bool collected;
+};
+class LevelChangeTest : public InterviewFlowTest,
+                        public ::testing::WithParamInterface<LevelChangeCase> {};
+
+TEST_P(LevelChangeTest, EndsTheResultOrTheCountUpCleanly) {
+    const LevelChangeCase& c = GetParam();
+    SetProfileLikes(10);
+    StartInterview(4);
+    FinishWithLiking(10);  // 5 likes
+    if (c.collected) Tap(CollectButton());
+    const int stored = c.collected ? 15 : 10;
+    ASSERT_EQ(UserManager::Inst()->MyLikes(), stored);
+    auto shown = [this] {
+        if (!likes->object().activeSelf()) return std::string("hidden");
+        return likes->object().GetComponentInChildren<engine::Label>()->text();
+    };
+    engine::Trace::ClearCaptured();
+
+    game->OnLevelup(c.jump);
+    EXPECT_EQ(shown(), std::to_string(stored)) << "at once";
+    Frame();
+    EXPECT_EQ(InterviewResult::Inst(), nullptr);
+    ::Level* next = game->Level();
+    ASSERT_NE(next, level);
+    ASSERT_GT(RunUntil([&] { return next->NpcCount() > 0; }, 0.25), 0.0);
+    game->contactNpc = next->npcList()[0].get();
+    Advance(3.0);
+    EXPECT_EQ(shown(), std::to_string(stored));
+    EXPECT_EQ(SoundsHeard().find("like "), std::string::npos) << SoundsHeard();
+    EXPECT_EQ(game->interviewCnt(), 0);
+    EXPECT_TRUE(WipeStarts().empty());
+    EXPECT_EQ(UserManager::Inst()->MyLikes(), stored);
+    EXPECT_EQ(UserManager::Inst()->Level(), c.jump ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LevelChangeTest,
+    ::testing::Values(LevelChangeCase{"restart_during_the_count", false, true},
+                      LevelChangeCase{"jump_during_the_count", true, true},
+                      LevelChangeCase{"restart_with_the_result_open", false, false},
+                      LevelChangeCase{"jump_with_the_result_open", true, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(InterviewFlowTest, ABrokenLinkStopsTheInterviewWithAMessage) {
     StartInterview(4);
     const int outside = csv->csvSay().TalkCount();
