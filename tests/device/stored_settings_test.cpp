@@ -217,7 +217,7 @@ TEST_F(StoredSettingsTest, SetPathPointsAtAnotherFile) {
 struct BadFile {
     const char* what;
     std::string content;
-    const char* logged;  // part of the log line besides the file name
+    std::string logged;  // part of the log line besides the file name
 };
 
 class StoredSettingsBadFileTest : public StoredSettingsTest,
@@ -236,6 +236,12 @@ TEST_P(StoredSettingsBadFileTest, IsSetAsideAndTheGameStartsFromDefaults) {
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_TRUE(LogHas(file().string(), c.logged)) << c.what;
     EXPECT_TRUE(LogHas("kept aside as", aside[0].string()));
+    // One line of printable text, whatever bytes the file held, and never the whole of it.
+    for (const std::string& line : engine::Log::Recent()) {
+        for (const char ch : line)
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "byte " << int(ch) << " in " << line;
+        EXPECT_LT(line.size(), 2 * aside[0].string().size() + 400) << line;
+    }
 
     // The game goes on and saves normally.
     StoredSettings::SetInt("usr_level", 2);
@@ -247,6 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoredSettingsBadFileTest,
     ::testing::Values(
         BadFile{"garbage", "usr_level = 2\n", "line 1, column 1"},
+        BadFile{"random bytes", std::string("\xfe\xed\x00\x01\n\x7f\x80\xff\x1b[2J", 13),
+                "last read: '\\xFE'"},
+        BadFile{"long text with a control byte",
+                "{\"usr_name\": \"" + std::string(100000, 'a') + "\x01\"}",
+                "last read: '\"" + std::string(31, 'a') + "...'"},
+        BadFile{"line break in a key", R"({"usr\nlevel": true})",
+                "key \"usr\\x0Alevel\": expected an integer or a text"},
         BadFile{"truncated", "{\"usr_level\": 2,\n \"usr_hap", "line 2, column"},
         BadFile{"zero-filled", std::string(4096, '\0'), "line 1, column 1"},
         BadFile{"empty", "", "line 1, column 1"},

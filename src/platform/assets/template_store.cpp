@@ -11,6 +11,7 @@
 #include "platform/assets/json_reader.h"
 #include "platform/assets/text_resources.h"
 #include "platform/device/log.h"
+#include "platform/device/log_excerpt.h"
 #include "platform/device/trace.h"
 #include "platform/scene/lifecycle.h"
 #include "platform/scene/math.h"
@@ -297,13 +298,21 @@ std::optional<nlohmann::json> TemplateStore::ParseJson(const std::string& text,
         // The reader's own text repeats the position: keep only the reason after it.
         if (auto at = why.find("column "); at != std::string::npos)
             if (auto p = why.find(": ", at); p != std::string::npos) why = why.substr(p + 2);
-        error = fmt::format("{}: line {}, column {}: {}", file, line, col, why);
+        // The reader quotes what it last read, which in a damaged file is raw bytes, possibly
+        // a whole long string: a short escaped excerpt of it instead.
+        constexpr std::string_view kLastRead = "last read: '";
+        if (auto at = why.find(kLastRead); at != std::string::npos) {
+            std::string_view read = std::string_view(why).substr(at + kLastRead.size());
+            if (!read.empty() && read.back() == '\'') read.remove_suffix(1);
+            why = fmt::format("{}{}{}'", why.substr(0, at), kLastRead, LogExcerpt(read));
+        }
+        error = fmt::format("{}: line {}, column {}: {}", file, line, col, LogExcerpt(why, 512));
         return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
         // A number too large for any type ("1e99999") is reported without a position.
         std::string why = e.what();
         if (auto p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
-        error = fmt::format("{}: {}", file, why);
+        error = fmt::format("{}: {}", file, LogExcerpt(why, 512));
         return std::nullopt;
     }
 }

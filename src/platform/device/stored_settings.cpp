@@ -21,6 +21,7 @@
 #include "platform/assets/template_store.h"
 #include "platform/device/data_folder.h"
 #include "platform/device/log.h"
+#include "platform/device/log_excerpt.h"
 #include "platform/device/test_reset.h"
 #include "platform/device/trace.h"
 #ifdef __EMSCRIPTEN__
@@ -89,7 +90,7 @@ std::optional<std::map<std::string, Value>> readValues(const nlohmann::json& j,
             out[key] = static_cast<int32_t>(v.get<uint64_t>());
         } else {
             error = fmt::format("{}: key \"{}\": expected an integer or a text, found {}", file,
-                                key, kindOf(v));
+                                LogExcerpt(key), kindOf(v));
             return std::nullopt;
         }
     }
