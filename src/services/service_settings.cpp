@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "platform/assets/asset_root.h"
 #include "platform/assets/json_reader.h"
 #include "platform/assets/template_store.h"
@@ -30,13 +32,12 @@ class Reader : public engine::JsonReader {
 };
 }  // namespace
 
-ServiceSettings ServiceSettings::Load() {
+namespace {
+ServiceSettings Read(const std::string& file, const std::optional<std::string>& text) {
     ServiceSettings s;
-    std::string file = engine::AssetRoot::Resolve(kAssetKey).string();
-    auto text = engine::TextResources::ReadFile(file);
     if (!text) {
         engine::Log::Error(
-            file + ": cannot read the file; the ad and analytics services have no settings");
+            file + ": cannot read the file; the ad and analytics services use their defaults");
         return s;
     }
     std::string error;
@@ -56,4 +57,20 @@ ServiceSettings ServiceSettings::Load() {
     r.value("analytics", "gameKey", s.analyticsGameKey);
     r.value("analytics", "secretKey", s.analyticsSecretKey);
     return s;
+}
+
+struct LastRead {
+    std::string file;
+    std::optional<std::string> text;
+    ServiceSettings settings;
+};
+}  // namespace
+
+ServiceSettings ServiceSettings::Load() {
+    const std::string file = engine::AssetRoot::Resolve(kAssetKey).string();
+    std::optional<std::string> text = engine::TextResources::ReadFile(file);
+    static std::optional<LastRead> last;
+    if (!last || last->file != file || last->text != text)
+        last = LastRead{file, text, Read(file, text)};
+    return last->settings;
 }

@@ -1,8 +1,9 @@
 // Faults planted in a copy of the game's assets and settings, each played through the whole
 // headless game (the same entry as the talkisle binary, in a child process of its own): a
-// missing table, a missing or malformed template, an unusable settings file, a level
-// below one, a settings folder that cannot be written, and a component that throws on every
-// frame. Each fault must give one clear log line (repeats counted, not repeated); the frames
+// missing table, a missing or malformed template, an unusable settings file (random bytes
+// among them), a missing service settings file, a level below one, a settings folder that
+// cannot be written, and a component that throws on every frame. Each fault must give one
+// clear log line of printable text (repeats counted, not repeated); the frames
 // go on, the other components keep stepping, the level opens, and nothing stored is lost.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -211,6 +212,7 @@ std::function<void(const Sandbox&)> KeptAside(std::string original) {
 
 const std::string kTruncatedPrefs = R"({"usr_level": 3, "usr_li)";
 const std::string kZeroPrefs(4096, '\0');
+const std::string kRandomPrefs("\xfe\xed\x00\x01\n\x7f\x80\xff\x1b[2J\x9b", 14);
 
 const Scenario kScenarios[] = {
     {"NoFault", [](Sandbox&) {}, "", true, ProfileKept},
@@ -254,6 +256,15 @@ const Scenario kScenarios[] = {
      "settings file unusable", true, KeptAside(kTruncatedPrefs)},
     {"ZeroFilledSettings", [](Sandbox& box) { box.Write(box.prefs, kZeroPrefs); },
      "settings file unusable", true, KeptAside(kZeroPrefs)},
+    {"RandomBytesSettings", [](Sandbox& box) { box.Write(box.prefs, kRandomPrefs); },
+     // Named with an escaped excerpt: raw bytes in the log could even drive the terminal.
+     "column 1: syntax error while parsing value - invalid literal; last read: '\\xFE'", true,
+     KeptAside(kRandomPrefs)},
+    {"MissingServiceSettings",
+     [](Sandbox& box) { fs::remove(box.assets / "config" / "services.json"); },
+     "config/services.json: cannot read the file; the ad and analytics services use their "
+     "defaults",
+     true, ProfileKept},
     {"LevelZero",
      [](Sandbox& box) { box.Write(box.prefs, R"({"usr_level": 0, "usr_likes": 12})"); },
      "stored setting usr_level: level 0 is below 1; opening level 1", true, LikesKept},
@@ -330,6 +341,10 @@ TEST_P(FaultScenario, OneLineAndTheGameGoesOnWithNothingStoredLost) {
     } else {
         EXPECT_EQ(found, *s.logged ? 1 : 0) << s.logged << " in\n" << whole;
     }
+    // Printable text only, whatever bytes the planted files hold.
+    for (const std::string& line : o.log)
+        for (const char c : line)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(c) << " in: " << line;
     for (const std::string& line : other) ADD_FAILURE() << "unexpected log line: " << line;
 
     s.stored(box);

@@ -41,10 +41,12 @@ TEST_F(ServiceSettingsTest, ProblemsNameTheFileAndTheEntry) {
     useText(R"({"ads": {"banner_aOS": 5, "interstitial_aOS": "i", "testDevices": ["a", 2]},
                "rewarded": {"gameId": "g"}})");
     ServiceSettings s = ServiceSettings::Load();
+    const ServiceSettings defaults;
     EXPECT_EQ(s.interstitial_aOS, "i");
     EXPECT_EQ(s.rewardedGameId, "g");
-    EXPECT_TRUE(s.banner_aOS.empty());
-    EXPECT_TRUE(s.testDevices.empty());
+    EXPECT_EQ(s.banner_aOS, defaults.banner_aOS) << "a wrong entry keeps its default";
+    EXPECT_EQ(s.banner_iOS, defaults.banner_iOS) << "so does a missing one";
+    EXPECT_EQ(s.testDevices, defaults.testDevices);
     const std::string f = file.string();
     EXPECT_EQ(Log::Recent(),
               (std::vector<std::string>{
@@ -58,18 +60,29 @@ TEST_F(ServiceSettingsTest, ProblemsNameTheFileAndTheEntry) {
               }));
 }
 
-TEST_F(ServiceSettingsTest, AMalformedOrMissingFileIsOneLine) {
+// Each of the three services reads the file as it starts: a problem is still one line.
+TEST_F(ServiceSettingsTest, AMalformedOrMissingFileIsOneLineAndTheDefaultsAreUsed) {
+    const ServiceSettings defaults;
     useText("{\"ads\": {\n  \"banner_aOS\": }\n}");
-    ServiceSettings::Load();
+    for (int service = 0; service < 3; ++service) ServiceSettings::Load();
     ASSERT_EQ(Log::Recent().size(), 1u);
     EXPECT_EQ(Log::Recent()[0].rfind(file.string() + ": line 2, column", 0), 0u)
         << Log::Recent()[0];
+
     std::filesystem::remove(file);
     Log::ClearRecent();
-    ServiceSettings s = ServiceSettings::Load();
+    for (int service = 0; service < 3; ++service) {
+        ServiceSettings s = ServiceSettings::Load();
+        EXPECT_EQ(s.banner_aOS, defaults.banner_aOS);
+        EXPECT_EQ(s.rewardedPlacement, "Rewarded_Android");
+        EXPECT_EQ(s.analyticsGameKey, defaults.analyticsGameKey);
+    }
     EXPECT_EQ(Log::Recent(),
               std::vector<std::string>{
                   file.string() +
-                  ": cannot read the file; the ad and analytics services have no settings"});
-    EXPECT_TRUE(s.banner_aOS.empty());
+                  ": cannot read the file; the ad and analytics services use their defaults"});
+
+    // Put back, the file is read again.
+    useText(R"({"ads": {"banner_aOS": "b"}})");
+    EXPECT_EQ(ServiceSettings::Load().banner_aOS, "b");
 }
