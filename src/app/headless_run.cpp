@@ -40,8 +40,14 @@ int RunHeadless(const Options& given) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    // The fixed 1/60 s step and the 1080 x 1920 portrait screen.
-    auto backend = engine::CreateHeadlessBackend({});
+    // The fixed 1/60 s step and the 1080 x 1920 portrait screen, or the screen --window names
+    // (a phone's page, whose layout and camera views differ from the default's).
+    engine::BackendOptions screen;
+    if (options.windowChosen) {
+        screen.width = options.windowWidth;
+        screen.height = options.windowHeight;
+    }
+    auto backend = engine::CreateHeadlessBackend(screen);
     const auto bot = StartAutoplay(options);
     const auto keys = StartScriptedKeys(options);
     RunLimits limits(options);

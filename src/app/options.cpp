@@ -109,7 +109,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
         ->type_name("N");
     app.add_option("--ads", ads, "online or offline (every ad load fails)")
         ->check(CLI::IsMember({"online", "offline"}));
-    app.add_option("--window", window, "Window size WxH (default 540x960)")->type_name("WxH");
+    app.add_option(
+           "--window", window,
+           "Window size WxH (default 540x960); a headless run given one plays on a screen of "
+           "that size")
+        ->type_name("WxH");
     app.add_option("--safe-area", safeArea,
                    "Pixels a notch and a home bar take at the top and bottom, as on a phone")
         ->type_name("TOP,BOTTOM");
@@ -256,6 +260,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode, std::s
             return fail(sizes + ", not \"" + window + "\"");
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
+        o.windowChosen = true;
         if (o.windowWidth < 64 || o.windowWidth > 8192 || o.windowHeight < 64 ||
             o.windowHeight > 8192)
             return fail(sizes + ", not \"" + window + "\"");

@@ -37,6 +37,7 @@ struct Options {
     int androidApi = 30;
     bool adsOffline = false;
     int windowWidth = 540, windowHeight = 960;
+    bool windowChosen = false;  // --window given: a headless run takes that screen size too
     // Pixels at the top and bottom a phone's notch and home bar take (--safe-area TOP,BOTTOM).
     float safeTop = 0.0f, safeBottom = 0.0f;
     std::string screenshot;

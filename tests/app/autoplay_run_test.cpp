@@ -259,6 +259,19 @@ TEST(AutoplayRun, WithStickSteeringTheBotDragsTheStickThroughWholeIslands) {
     EXPECT_GT(longest, 30) << "held, not tapped";
 }
 
+// The browser test's phone screen, from the progress the first level leaves: on the second
+// island the follow camera once pulled in off the hut behind the player until it stood in the
+// player's back, the ground and the player's feet off the view, and the bot found nowhere to tap.
+TEST(AutoplayRun, OnAPhonesScreenTheBotPlaysOnFromStoredProgress) {
+    PlayedRun played(
+        {"--headless", "--autoplay", "--levels", "2", "--seed", "3", "--window", "390x844"});
+    ASSERT_EQ(played.run.status, 0) << played.run.err;
+    ASSERT_EQ(played.levels.size(), 2u) << played.run.out;
+    ExpectWellFormed(played.levels);
+    EXPECT_EQ(played.settings.value("usr_level", 0), 3);
+    EXPECT_NE(played.trace.find("\"x\":195.0"), std::string::npos) << "taps on the 390 px screen";
+}
+
 TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {
     PlayedRun played({"--headless", "--autoplay=random", "--levels", "2", "--seed", "11"});
     ASSERT_EQ(played.run.status, 0) << played.run.err;

@@ -32,6 +32,7 @@ TEST(OptionsTest, AcceptsTheDocumentedForms) {
     EXPECT_EQ(*o->levels, 8);
     EXPECT_EQ(*o->seed, 3u);
     EXPECT_EQ(o->trace, "t.jsonl");
+    EXPECT_FALSE(o->windowChosen);
 
     o = parse({"--autoplay=random", "--window", "720x1280", "--ads", "offline", "--platform",
                "android", "--android-api", "27", "--safe-area", "47,34"},
@@ -40,6 +41,7 @@ TEST(OptionsTest, AcceptsTheDocumentedForms) {
     EXPECT_EQ(o->autoplay, AutoplayMode::Random);
     EXPECT_EQ(o->windowWidth, 720);
     EXPECT_EQ(o->windowHeight, 1280);
+    EXPECT_TRUE(o->windowChosen);
     EXPECT_EQ(o->safeTop, 47.0f);
     EXPECT_EQ(o->safeBottom, 34.0f);
     EXPECT_TRUE(o->adsOffline);

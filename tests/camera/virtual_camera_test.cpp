@@ -215,7 +215,8 @@ TEST_F(VirtualCameraTest, VirtualCamerasLoadFromTemplatesAndTraceSwitches) {
     brain->setEnabled(false);
     FromJson(R"({ "name": "Cameras", "children": [
         { "name": "Follow", "components": [ { "type": "FollowCamera", "priority": 5,
-              "followOffset": [0, 3, -4], "damping": 0.5, "binding": "lockToTarget", "follow": "@Target" } ] },
+              "followOffset": [0, 3, -4], "damping": 0.5, "binding": "lockToTarget", "follow": "@Target",
+              "nearestToAim": 2.5 } ] },
         { "name": "Orbit", "components": [ { "type": "OrbitCamera", "priority": 30, "xAxis": 15, "yAxis": 1,
               "rigs": [ { "height": 7, "radius": 1 }, { "height": 3, "radius": 5 }, { "height": 1, "radius": 2 } ] } ] },
         { "name": "Target" } ] })");
@@ -226,6 +227,7 @@ TEST_F(VirtualCameraTest, VirtualCamerasLoadFromTemplatesAndTraceSwitches) {
     EXPECT_FLOAT_EQ(follow->damping, 0.5f);
     EXPECT_EQ(follow->binding, CameraBinding::LockToTarget);
     EXPECT_EQ(follow->follow.get(), SceneManager::Find("Cameras/Target"));
+    EXPECT_FLOAT_EQ(follow->nearestToAim, 2.5f);
     EXPECT_FLOAT_EQ(orbit->xAxisValue, 15.0f);
     EXPECT_FLOAT_EQ(orbit->yAxisValue, 1.0f);
     EXPECT_FLOAT_EQ(orbit->rigs[0].height, 7.0f);
@@ -239,8 +241,10 @@ TEST_F(VirtualCameraTest, VirtualCamerasLoadFromTemplatesAndTraceSwitches) {
     Log::ClearRecent();
     FromJson(
         R"({ "name": "Bad", "components": [ { "type": "OrbitCamera", "rigs": [ { "height": 1 } ],
-                  "binding": "sideways" }, { "type": "CameraBrain", "defaultBlend": "wipe" } ] })");
+                  "binding": "sideways", "nearestToAim": -1 },
+                { "type": "CameraBrain", "defaultBlend": "wipe" } ] })");
     EXPECT_TRUE(LogHas("test.json") && LogHas("rigs"));
+    EXPECT_TRUE(LogHas("nearestToAim"));
     EXPECT_TRUE(LogHas("sideways"));
     EXPECT_TRUE(LogHas("wipe"));
 }
@@ -283,6 +287,35 @@ TEST_F(VirtualCameraTest, AWallBehindTheCameraPullsItInAlongItsLineAndItEasesBac
     Advance(2.0);
     ExpectNear(CameraPos(), {0, 0, -10});
     Destroy(car);
+}
+
+// The in-game follow camera's line: high behind the player, aimed at the chest. A hut wall
+// just behind the player once pulled the camera in to a metre from the aim point, into the
+// player's back, with the feet and the ground off the view.
+TEST_F(VirtualCameraTest, AWallCloseBehindTheTargetPullsTheCameraNoNearerThanNearestToAim) {
+    auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
+    follow->fieldOfView = 40.0f;
+    follow->followOffset = {0, 9, -11};
+    follow->lookAtOffset = {0, 1, 0};
+    follow->follow = follow->lookAt = Ref<SceneObject>(player);
+    follow->avoidWalls = true;
+    follow->nearestToAim = 3.0f;
+    const glm::vec3 aim(0, 1, 0);
+    SceneObject* near = Wall({0, 2, -1.5f}, {4, 4, 1});  // its face 1 m behind the player
+    Frame();
+    EXPECT_NEAR(glm::distance(CameraPos(), aim), 3.0f, 1e-3f) << "stops at nearestToAim";
+    const glm::vec3 feet = camera->WorldToViewportPoint(player->transform.position());
+    EXPECT_GT(feet.y, 0.0f) << "the feet stay on the view";
+    EXPECT_LT(feet.y, 0.5f);
+
+    // A wall further back pulls it in to just before the wall, as before.
+    Destroy(near);
+    SceneObject* far = Wall({0, 5.1f, -5.7f}, {4, 1, 1});
+    Advance(3.0);
+    const float reach = glm::distance(CameraPos(), aim);
+    EXPECT_GT(reach, 3.0f);
+    EXPECT_LT(reach, glm::distance(follow->wantedPose().position, aim) - 1.0f);
+    Destroy(far);
 }
 
 TEST_F(VirtualCameraTest, ScreenYShowsTheAimPointAtThatHeight) {

@@ -76,7 +76,7 @@ float VirtualCamera::clearReach(const CameraPose& wanted) const {
         if (!hit) break;
         const float at = travelled + hit.distance;
         if (!hit.collider->object().GetComponentInParent<Rigidbody>())
-            return std::clamp(at - kWallMargin, std::min(kNearestToAim, full), full);
+            return std::clamp(at - kWallMargin, std::min(nearestToAim, full), full);
         travelled = at + 1e-3f;
     }
     return full;
@@ -111,6 +111,11 @@ void VirtualCamera::LoadFields(Fields& f) {
     f.readRef("lookAt", lookAt);
     f.read("lookAtOffset", lookAtOffset);
     f.read("avoidWalls", avoidWalls);
+    f.read("nearestToAim", nearestToAim);
+    if (!(nearestToAim >= 0.0f)) {
+        f.error("nearestToAim", fmt::format("must not be negative, found {}", nearestToAim));
+        nearestToAim = 1.0f;
+    }
     f.read("screenY", screenY);
     if (!(screenY > 0.0f && screenY < 1.0f)) {
         f.error("screenY", fmt::format("must lie between 0 and 1, found {}", screenY));

@@ -9,14 +9,16 @@
 // With `avoidWalls` the camera never stands behind a wall from what it looks at: when a solid
 // collider of the scenery (one without a rigid body, off the walkable ground) lies on the line
 // from the aim point to the camera, the camera moves in along that line to just before it, and
-// eases back out once the line is clear.
+// eases back out once the line is clear. It comes no nearer the aim point than `nearestToAim`:
+// a wall closer than that behind the subject would put the camera inside it, with the subject's
+// feet off the view, so the camera stays there and the wall is left to an OccluderFade.
 //
 // Template fields: "priority" (int, default 10), "fieldOfView" (degrees, 60), "follow" and
 // "lookAt" ("@path" of the targets), "lookAtOffset" ([x, y, z] added to the aim point),
-// "avoidWalls" (bool, default false), "screenY" (the height on the view, 0 bottom to 1 top,
-// where the aim point shows; default 0.5, the middle), "minWidthFieldOfView" (degrees across
-// the view that a narrow screen still shows: its upright field of view widens to keep them;
-// 0, the default, keeps "fieldOfView" on every screen).
+// "avoidWalls" (bool, default false), "nearestToAim" (metres, default 1), "screenY" (the height on
+// the view, 0 bottom to 1 top, where the aim point shows; default 0.5, the middle),
+// "minWidthFieldOfView" (degrees across the view that a narrow screen still shows: its upright
+// field of view widens to keep them; 0, the default, keeps "fieldOfView" on every screen).
 #pragma once
 
 #include <cstdint>
@@ -49,10 +51,11 @@ class VirtualCamera : public Component {
     Ref<SceneObject> lookAt;       // the object the camera aims at
     glm::vec3 lookAtOffset{0.0f};  // added to every aim point (a head above the feet)
     bool avoidWalls = false;
+    float nearestToAim = 1.0f;  // metres; the closest a wall pulls the camera in
     float screenY = 0.5f;
     float minWidthFieldOfView = 0.0f;
-    // Closest the camera comes to its aim point, and the room it keeps in front of a wall.
-    static constexpr float kNearestToAim = 1.0f, kWallMargin = 0.3f;
+    // The room the camera keeps in front of a wall.
+    static constexpr float kWallMargin = 0.3f;
     // How fast a pulled-in camera goes back out, metres per second.
     static constexpr float kEaseOutSpeed = 4.0f;
 
