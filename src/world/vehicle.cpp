@@ -3,12 +3,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/assets/component_registry.h"
+#include "platform/camera/camera.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/math.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
+#include "world/road.h"
 #include "world/template_copy.h"
 
 TALKISLE_COMPONENT(Vehicle);
@@ -25,13 +29,52 @@ engine::Sequence Vehicle::OnCarMoving() {
     co_await engine::Wait(kStartDelay);
     // The count starts at one frame's length and is tested before it grows.
     _time = engine::Time::deltaTime();
-    while (_time < kDriveSeconds) {
+    if (const Road* road = Road::Nearest(transform().position()))
+        _route = road->RouteFrom(transform().position());
+    _next = 0;
+    for (;;) {
         const float dt = engine::Time::deltaTime();
-        _time += dt;
-        if (KeepOnLand(dt)) transform().translate(transform().forward() * (kSpeed * dt));
+        if (_route.empty()) {
+            if (_time >= kDriveSeconds) break;
+            _time += dt;
+            if (KeepOnLand(dt)) transform().translate(transform().forward() * (kSpeed * dt));
+        } else {
+            _time += dt;
+            if (!FollowRoad(dt)) break;
+        }
         co_await engine::NextFrame();
     }
     object().SetActive(false);
+}
+
+bool Vehicle::FollowRoad(float dt) {
+    const glm::vec3 at = transform().position();
+    auto flatTo = [&](const glm::vec3& p) { return glm::vec3(p.x - at.x, 0.0f, p.z - at.z); };
+    while (_next < _route.size() && glm::length(flatTo(_route[_next])) < kReach) ++_next;
+    if (_next >= _route.size() || _time > kMostSeconds) return false;  // the road's end
+    float groundY;
+    const bool onLand = engine::Physics::GroundBelow(at, groundY, &object());
+    if (!onLand && OutOfSight()) return false;
+    if (!onLand) _speed = std::min(kBridgeSpeed, _speed + kSpeedUp * dt);
+    // Turn towards the next point, as fast as a car turns; one that points away backs out.
+    const glm::vec3 fwd = engine::math::Flatten(transform().forward());
+    const float turn = std::remainder(
+        engine::math::YawOf(flatTo(_route[_next])) - engine::math::YawOf(fwd), 360.0f);
+    const bool reverse = std::abs(turn) > 90.0f;
+    const float step = std::min(std::abs(turn), kRoadTurnRate * dt) * (turn < 0.0f ? -1.0f : 1.0f);
+    transform().setRotation(engine::math::Yaw(step) * transform().rotation());
+    const float speed = reverse ? -kSpeed * kReverseShare : _speed;
+    transform().translate(engine::math::Flatten(transform().forward()) * (speed * dt));
+    return true;
+}
+
+bool Vehicle::OutOfSight() const {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return true;
+    const glm::vec3 v = cam->WorldToViewportPoint(transform().position() + glm::vec3(0, 1, 0));
+    constexpr float kMargin = 0.15f;  // a car's size beyond its middle
+    return v.z <= 0.0f || v.x < -kMargin || v.x > 1.0f + kMargin || v.y < -kMargin ||
+           v.y > 1.0f + kMargin;
 }
 
 bool Vehicle::KeepOnLand(float dt) {

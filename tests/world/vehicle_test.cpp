@@ -6,6 +6,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/assets/template_store.h"
+#include "platform/camera/camera.h"
 #include "platform/device/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "test_support/engine_fixture.h"
+#include "world/road.h"
 #include "world/touch_point.h"
 
 using namespace engine;
@@ -153,4 +156,103 @@ TEST_F(VehicleTest, MarkerGoesAtOnceWhenThePlayerEntersButStaysForOthers) {
     player->transform.localPosition = {-0.2f, 0.5f, 0};
     Frame();
     EXPECT_FALSE(marker);
+}
+
+// Roads: an island 10 x 10 (its shore at z = 5) with one road that leaves it along +z as a
+// bridge 40 long, and a main camera that either watches the bridge or looks away from it.
+namespace {
+class RoadTest : public VehicleTest {
+  protected:
+    Road* MakeRoad(std::vector<glm::vec3> points) {
+        SceneObject* o = SceneManager::Active().CreateObject("Road");
+        Road* road = o->AddComponent<Road>();
+        road->points = std::move(points);
+        return road;
+    }
+    void MakeCamera(glm::vec3 at, glm::vec3 lookAt) {
+        SceneObject* o = SceneManager::Active().CreateObject("Main Camera");
+        o->tag = "MainCamera";
+        o->transform.localPosition = at;
+        o->transform.localRotation = math::LookRotation(lookAt - at);
+        o->AddComponent<Camera>();
+    }
+    // Drives the car off; returns where it was when it went, and checks every frame that it
+    // stood on the land or on the road.
+    glm::vec3 DriveOff(Vehicle* car, const Road& road) {
+        car->OnMove();
+        glm::vec3 last = car->transform().position();
+        float y;
+        while (car->object().activeSelf() && car->time() < 70.0f) {
+            last = car->transform().position();
+            const bool onLand = Physics::GroundBelow(last, y, &car->object());
+            EXPECT_TRUE(onLand || road.DistanceTo(last) < road.width * 0.5f)
+                << "over the open sea at " << last.x << ", " << last.z;
+            if (HasFailure()) break;
+            Frame();
+        }
+        EXPECT_FALSE(car->object().activeSelf());
+        return last;
+    }
+};
+}  // namespace
+
+TEST_F(RoadTest, ACarDrivesItsRoadAndGoesOnlyWhereNoOneSeesIt) {
+    struct Case {
+        const char* what;
+        glm::vec3 cameraAt, lookAt;
+        float goneBeyondZ, goneBeforeZ;
+    };
+    const Case cases[] = {
+        {"watched all the way: it goes at the road's end", {0, 30, -20}, {0, 0, 25}, 37, 41},
+        {"looked away from: it goes as it leaves the land", {0, 10, -5}, {0, 0, -20}, 5, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetEngine();
+        Frame();
+        Island();
+        MakeCamera(c.cameraAt, c.lookAt);
+        // The road starts behind the parking place and bends once on the land.
+        const Road* road = MakeRoad({{3, 0.5f, -3}, {3, 0.5f, 1}, {0, 0.5f, 3}, {0, 0.5f, 40}});
+        Vehicle* car = Vehicle::OnCreate(3);
+        car->transform().setPosition({3, 0.5f, -2});  // facing +z, on its road
+        Frame();
+        const glm::vec3 gone = DriveOff(car, *road);
+        EXPECT_GT(gone.z, c.goneBeyondZ);
+        EXPECT_LT(gone.z, c.goneBeforeZ);
+    }
+}
+
+TEST_F(RoadTest, ACarParkedFacingAwayBacksOntoItsRoad) {
+    Island();
+    const Road* road = MakeRoad({{0, 0.5f, 0}, {0, 0.5f, 3}, {-3, 0.5f, 3}});
+    Vehicle* car = Vehicle::OnCreate(3);
+    car->transform().setPosition({0, 0.5f, 0.5f});
+    car->transform().setRotation(math::Yaw(180.0f));  // facing -z, the road's way lies behind
+    Frame();
+    car->OnMove();
+    Advance(0.5);
+    EXPECT_GT(car->transform().position().z, 0.5f) << "backs out first";
+    const glm::vec3 gone = DriveOff(car, *road);
+    EXPECT_LT(glm::distance(gone, glm::vec3(-3, 0.5f, 3)), Vehicle::kReach + 0.2f)
+        << "went at the road's end, on the land";
+}
+
+TEST_F(RoadTest, BadPointsAreOneLineAndTheRoadIsLeftOut) {
+    Template t;
+    t.key = "Test/Road";
+    t.file = "Test/Road.json";
+    t.root = nlohmann::json::parse(
+        R"({"name": "Road", "components": [{"type": "Road", "points": [[0, 0.5, 0], [1, 2]]}]})");
+    SceneObject* o = TemplateStore::Instantiate(t);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->GetComponent<Road>()->usable());
+    ASSERT_FALSE(Log::Recent().empty());
+    EXPECT_NE(Log::Recent().back().find("Test/Road.json"), std::string::npos);
+    EXPECT_NE(Log::Recent().back().find("points"), std::string::npos) << Log::Recent().back();
+    Vehicle* car = Vehicle::OnCreate(3);
+    Frame();
+    car->OnMove();
+    Advance(1.0);
+    EXPECT_TRUE(car->route().empty()) << "no road to follow: it drives straight on";
 }
