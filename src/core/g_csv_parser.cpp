@@ -92,6 +92,40 @@ Chunk NewChunkMemory(size_t words) {
     return out + n;
 }
 
+// One piece of a row up to the next separator, as CopyPiece copied it out.
+struct Piece {
+    const char* first;  // its first byte after the blanks
+    const char* last;   // the start of its last stretch, just after its last quote
+    const char* to;     // the end of that stretch, trailing blanks left out
+    const char* stop;   // the separator after it, or the line's end
+};
+
+// Copies the piece at `p` to `out`, trimmed and with its double quotes left out: the stretches
+// between the quotes are copied. A quote is never a blank, so trimming the first stretch at its
+// start and the last at its end trims the piece.
+[[gnu::always_inline]] inline Piece CopyPiece(const char* p, const char* e, const char* textEnd,
+                                              csv_scan::StopScan& scan, char*& out) {
+    while (p < e && IsBlankInCell(*p)) ++p;
+    Piece piece{p, p, nullptr, nullptr};
+    for (;;) {
+        piece.stop = scan.Next(e, textEnd);
+        if (piece.stop == e || *piece.stop != '"') break;
+        out = CopyStretch(out, piece.last, piece.stop, textEnd);
+        piece.last = piece.stop + 1;
+    }
+    piece.to = piece.stop;
+    while (piece.to > piece.last && IsBlankInCell(piece.to[-1])) --piece.to;
+    out = CopyStretch(out, piece.last, piece.to, textEnd);
+    return piece;
+}
+
+[[gnu::cold]] void WarnUnclosedQuote(const std::string& file, int line, const std::string& column) {
+    engine::Log::Warning(fmt::format(
+        "{}: line {}, column \"{}\": the quote is never closed; the rest of the line is read as "
+        "its value",
+        file.empty() ? "(text)" : file, line, column));
+}
+
 }  // namespace
 
 // ---- Columns ----
@@ -287,46 +321,28 @@ void GCSVParser::ParseRow(std::string_view line, const char* textEnd, RowMap::St
             if (end == ends + cellsAtMost) break;
             throw DuplicateColumnError(m_strFile, m_nRowLine, columns.name(end - ends));
         }
-        // The next piece up to a separator, trimmed, goes out with its double quotes left out:
-        // the stretches between the quotes are copied. A quote is never a blank, so trimming
-        // the first stretch at its start and the last at its end trims the piece.
-        while (p < e && IsBlankInCell(*p)) ++p;
-        const char* const first = p;
-        const char* stop;
-        for (;;) {
-            stop = scan.Next(e, textEnd);
-            if (stop == e || *stop != '"') break;
-            out = CopyStretch(out, p, stop, textEnd);
-            p = stop + 1;
-        }
-        const char* to = stop;
-        while (to > p && IsBlankInCell(to[-1])) --to;
-        out = CopyStretch(out, p, to, textEnd);
-        const bool cellsLeft = stop != e;
+        const Piece piece = CopyPiece(p, e, textEnd, scan, out);
+        const bool cellsLeft = piece.stop != e;
 
         // A quoted value runs until a piece ends with a quote (only blanks after its last
         // one), the pieces rejoined by ','.
-        const bool hadQuote = p != first;
-        if (joining || (hadQuote && *first == '"')) {
-            if (hadQuote && to == p) {
+        const bool hadQuote = piece.last != piece.first;
+        if (joining || (hadQuote && *piece.first == '"')) {
+            if (hadQuote && piece.to == piece.last) {
                 joining = false;
             } else {
                 *out++ = ',';
                 joining = cellsLeft;
                 if (cellsLeft) {
-                    p = stop + 1;
+                    p = piece.stop + 1;
                     continue;
                 }
-                engine::Log::Warning(fmt::format(
-                    "{}: line {}, column \"{}\": the quote is never closed; the rest of the "
-                    "line is read as its value",
-                    m_strFile.empty() ? "(text)" : m_strFile, m_nRowLine,
-                    columns.name(end - ends)));
+                WarnUnclosedQuote(m_strFile, m_nRowLine, columns.name(end - ends));
             }
         }
         *end++ = static_cast<uint32_t>(out - text);
         if (!cellsLeft) break;
-        p = stop + 1;
+        p = piece.stop + 1;
     }
     store.Commit(out);
     row.columns_ = &columns;

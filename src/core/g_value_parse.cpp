@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/integer_text.h"
@@ -91,6 +92,67 @@ struct DateCursor {
     }
 };
 
+// Date: YYYY-MM-DD or YYYYMMDD, a real day from year 1 on.
+std::optional<std::chrono::year_month_day> ReadDate(DateCursor& c) {
+    using namespace std::chrono;
+    int y = 0, mo = 0, d = 0;
+    if (!c.Digits(4, y)) return std::nullopt;
+    if (c.Eat('-')) {
+        if (!c.Digits(2, mo) || !c.Eat('-') || !c.Digits(2, d)) return std::nullopt;
+    } else if (!c.Digits(2, mo) || !c.Digits(2, d)) {
+        return std::nullopt;
+    }
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)},
+                              day{static_cast<unsigned>(d)}};
+    if (y < 1 || !date.ok()) return std::nullopt;
+    return date;
+}
+
+// Time of day since midnight: HH:MM[:SS[.fff]] or HHMM[SS[.fff]], after 'T' or a blank; none
+// at the end of the text is midnight.
+std::optional<std::chrono::microseconds> ReadTimeOfDay(DateCursor& c) {
+    using namespace std::chrono;
+    if (c.AtEnd()) return microseconds{0};
+    int h = 0, mi = 0, sec = 0;
+    int64_t micros = 0;
+    if (!(c.Eat('T') || c.Eat('t') || c.Eat(' '))) return std::nullopt;
+    if (!c.Digits(2, h)) return std::nullopt;
+    const bool extended = c.Eat(':');
+    if (!c.Digits(2, mi)) return std::nullopt;
+    const bool hasSeconds = extended ? c.Eat(':') : c.DigitAhead();
+    if (hasSeconds) {
+        if (!c.Digits(2, sec)) return std::nullopt;
+        if (c.Eat('.') || c.Eat(',')) {
+            if (!c.DigitAhead()) return std::nullopt;
+            int64_t scale = 100000;
+            while (c.DigitAhead()) {
+                micros += (c.s[c.i++] - '0') * scale;
+                scale /= 10;  // digits past the sixth are dropped
+            }
+        }
+    }
+    if (h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    return hours{h} + minutes{mi} + seconds{sec} + microseconds{micros};
+}
+
+// Zone: Z, +HH, +HH:MM or +HHMM (or '-'); none means the time as written.
+std::optional<std::chrono::minutes> ReadZone(DateCursor& c) {
+    using namespace std::chrono;
+    const bool utc = c.Eat('Z') || c.Eat('z');
+    if (utc || !(c.Peek('+') || c.Peek('-'))) return minutes{0};
+    const bool west = c.Peek('-');
+    ++c.i;
+    int oh = 0, om = 0;
+    if (!c.Digits(2, oh)) return std::nullopt;
+    if (c.Eat(':')) {
+        if (!c.Digits(2, om)) return std::nullopt;
+    } else if (c.DigitAhead() && !c.Digits(2, om)) {
+        return std::nullopt;
+    }
+    if (oh > 23 || om > 59) return std::nullopt;
+    return minutes{(west ? -1 : 1) * (oh * 60 + om)};
+}
+
 }  // namespace
 
 GValueParse::DateTime GValueParse::ZeroDate() {
@@ -149,62 +211,15 @@ GValueParse::DateTime GValueParse::DateParse(Text value) {
     using namespace std::chrono;
     if (!value) return ZeroDate();
     DateCursor c{Trim(*value)};
-
-    // Date: YYYY-MM-DD or YYYYMMDD.
-    int y = 0, mo = 0, d = 0;
-    if (!c.Digits(4, y)) return ZeroDate();
-    if (c.Eat('-')) {
-        if (!c.Digits(2, mo) || !c.Eat('-') || !c.Digits(2, d)) return ZeroDate();
-    } else if (!c.Digits(2, mo) || !c.Digits(2, d)) {
-        return ZeroDate();
-    }
-    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)},
-                              day{static_cast<unsigned>(d)}};
-    if (y < 1 || !date.ok()) return ZeroDate();
-
-    // Time of day: HH:MM[:SS[.fff]] or HHMM[SS[.fff]], after 'T' or a blank.
-    int h = 0, mi = 0, sec = 0;
-    int64_t micros = 0;
-    if (!c.AtEnd()) {
-        if (!(c.Eat('T') || c.Eat('t') || c.Eat(' '))) return ZeroDate();
-        if (!c.Digits(2, h)) return ZeroDate();
-        const bool extended = c.Eat(':');
-        if (!c.Digits(2, mi)) return ZeroDate();
-        const bool hasSeconds = extended ? c.Eat(':') : c.DigitAhead();
-        if (hasSeconds) {
-            if (!c.Digits(2, sec)) return ZeroDate();
-            if (c.Eat('.') || c.Eat(',')) {
-                if (!c.DigitAhead()) return ZeroDate();
-                int64_t scale = 100000;
-                while (c.DigitAhead()) {
-                    micros += (c.s[c.i++] - '0') * scale;
-                    scale /= 10;  // digits past the sixth are dropped
-                }
-            }
-        }
-        if (h > 23 || mi > 59 || sec > 59) return ZeroDate();
-    }
-
-    // Zone: Z, +HH, +HH:MM or +HHMM (or '-'); none means the time as written.
-    minutes offset{0};
-    const bool utc = c.Eat('Z') || c.Eat('z');
-    if (!utc && (c.Peek('+') || c.Peek('-'))) {
-        const bool west = c.Peek('-');
-        ++c.i;
-        int oh = 0, om = 0;
-        if (!c.Digits(2, oh)) return ZeroDate();
-        if (c.Eat(':')) {
-            if (!c.Digits(2, om)) return ZeroDate();
-        } else if (c.DigitAhead() && !c.Digits(2, om)) {
-            return ZeroDate();
-        }
-        if (oh > 23 || om > 59) return ZeroDate();
-        offset = minutes{(west ? -1 : 1) * (oh * 60 + om)};
-    }
+    const std::optional<year_month_day> date = ReadDate(c);
+    if (!date) return ZeroDate();
+    const std::optional<microseconds> sinceMidnight = ReadTimeOfDay(c);
+    if (!sinceMidnight) return ZeroDate();
+    const std::optional<minutes> offset = ReadZone(c);
+    if (!offset) return ZeroDate();
     if (!c.AtEnd()) return ZeroDate();
 
-    const DateTime result = DateTime{sys_days{date}} + hours{h} + minutes{mi} + seconds{sec} +
-                            microseconds{micros} - offset;
+    const DateTime result = DateTime{sys_days{*date}} + *sinceMidnight - *offset;
     const DateTime latest = DateTime{sys_days{year{9999} / December / 31}} + days{1};
     if (result < ZeroDate() || result >= latest) return ZeroDate();
     return result;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
@@ -161,76 +163,99 @@ void CharacterCustomization::StepEnable() {
     if (dressed_) apply();
 }
 
-void CharacterCustomization::LoadFields(Fields& f) {
-    if (const nlohmann::json* list = f.raw("presets")) {
-        std::vector<AppearancePreset> loaded;
-        bool ok = list->is_array() && !list->empty();
-        for (size_t i = 0; ok && i < list->size(); ++i) {
-            const nlohmann::json& pj = (*list)[i];
-            auto bad = [&](const std::string& what) {
-                f.error("presets", fmt::format("preset {}: {}", i, what));
-                ok = false;
-            };
-            if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string()) {
-                bad("expected an object with a \"name\"");
-                break;
-            }
-            AppearancePreset p;
-            p.name = pj["name"].get<std::string>();
-            for (auto [key, out] : {std::pair{"skin", &p.skin},
-                                    {"hair", &p.hair},
-                                    {"shirt", &p.shirt},
-                                    {"trousers", &p.trousers},
-                                    {"shoes", &p.shoes}}) {
-                if (!pj.contains(key)) continue;
-                if (!pj[key].is_array()) {
-                    bad(fmt::format("\"{}\" must be a list of colours", key));
-                    continue;
-                }
-                for (const nlohmann::json& c : pj[key]) {
-                    Color color;
-                    if (!c.is_string() || !ParseHtmlColor(c.get<std::string>(), color))
-                        bad(fmt::format("\"{}\": not a colour: {}", key, c.dump()));
-                    else
-                        out->push_back(ToVec4(color));
-                }
-            }
-            auto number = [](const nlohmann::json& o, const char* key, float fallback) {
-                return o.contains(key) && o[key].is_number() ? o[key].get<float>() : fallback;
-            };
-            if (pj.contains("bodies"))
-                for (const nlohmann::json& b : pj["bodies"]) {
-                    const bool valid = b.is_object() && number(b, "height", 0.0f) > 0.1f &&
-                                       number(b, "build", 1.0f) > 0.0f;
-                    if (!valid)
-                        bad(
-                            fmt::format("\"bodies\": expected {{\"height\": metres above 0.1, "
-                                        "\"build\": above 0}}, "
-                                        "found {}",
-                                        b.dump()));
-                    else
-                        p.bodies.push_back({number(b, "height", 1.7f), number(b, "build", 1.0f)});
-                }
-            if (pj.contains("hairStyles"))
-                for (const nlohmann::json& h : pj["hairStyles"]) {
-                    bool found = false;
-                    for (const auto& [n, style] : kHairStyles)
-                        if (h.is_string() && h.get<std::string>() == n) {
-                            p.hairStyles.push_back(style);
-                            found = true;
-                        }
-                    if (!found)
-                        bad(fmt::format(
-                            "\"hairStyles\": expected short, long, bun or none, found {}",
-                            h.dump()));
-                }
-            p.skirtChance = number(pj, "skirtChance", 0.0f);
-            loaded.push_back(std::move(p));
+namespace {
+// Says one problem of the preset being read.
+using Problem = std::function<void(const std::string&)>;
+
+float number(const nlohmann::json& o, const char* key, float fallback) {
+    return o.contains(key) && o[key].is_number() ? o[key].get<float>() : fallback;
+}
+
+void readPalettes(const nlohmann::json& pj, AppearancePreset& p, const Problem& bad) {
+    for (auto [key, out] : {std::pair{"skin", &p.skin},
+                            {"hair", &p.hair},
+                            {"shirt", &p.shirt},
+                            {"trousers", &p.trousers},
+                            {"shoes", &p.shoes}}) {
+        if (!pj.contains(key)) continue;
+        if (!pj[key].is_array()) {
+            bad(fmt::format("\"{}\" must be a list of colours", key));
+            continue;
         }
-        if (!list->is_array() || list->empty())
-            f.error("presets", "expected a non-empty list of presets");
-        if (ok) presets = std::move(loaded);  // a broken list keeps the built-in presets
+        for (const nlohmann::json& c : pj[key]) {
+            Color color;
+            if (!c.is_string() || !ParseHtmlColor(c.get<std::string>(), color))
+                bad(fmt::format("\"{}\": not a colour: {}", key, c.dump()));
+            else
+                out->push_back(ToVec4(color));
+        }
     }
+}
+
+void readBodies(const nlohmann::json& pj, AppearancePreset& p, const Problem& bad) {
+    if (!pj.contains("bodies")) return;
+    for (const nlohmann::json& b : pj["bodies"]) {
+        const bool valid =
+            b.is_object() && number(b, "height", 0.0f) > 0.1f && number(b, "build", 1.0f) > 0.0f;
+        if (!valid)
+            bad(fmt::format(
+                "\"bodies\": expected {{\"height\": metres above 0.1, \"build\": above 0}}, "
+                "found {}",
+                b.dump()));
+        else
+            p.bodies.push_back({number(b, "height", 1.7f), number(b, "build", 1.0f)});
+    }
+}
+
+void readHairStyles(const nlohmann::json& pj, AppearancePreset& p, const Problem& bad) {
+    if (!pj.contains("hairStyles")) return;
+    for (const nlohmann::json& h : pj["hairStyles"]) {
+        bool found = false;
+        for (const auto& [n, style] : kHairStyles)
+            if (h.is_string() && h.get<std::string>() == n) {
+                p.hairStyles.push_back(style);
+                found = true;
+            }
+        if (!found)
+            bad(fmt::format("\"hairStyles\": expected short, long, bun or none, found {}",
+                            h.dump()));
+    }
+}
+
+// The presets of a template's "presets" list, or nothing when any of it is wrong: each problem
+// is one line naming its preset, and the reading stops after the preset that had one.
+std::optional<std::vector<AppearancePreset>> readPresets(Fields& f, const nlohmann::json& list) {
+    std::vector<AppearancePreset> loaded;
+    bool ok = list.is_array() && !list.empty();
+    for (size_t i = 0; ok && i < list.size(); ++i) {
+        const nlohmann::json& pj = list[i];
+        const Problem bad = [&](const std::string& what) {
+            f.error("presets", fmt::format("preset {}: {}", i, what));
+            ok = false;
+        };
+        if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string()) {
+            bad("expected an object with a \"name\"");
+            break;
+        }
+        AppearancePreset p;
+        p.name = pj["name"].get<std::string>();
+        readPalettes(pj, p, bad);
+        readBodies(pj, p, bad);
+        readHairStyles(pj, p, bad);
+        p.skirtChance = number(pj, "skirtChance", 0.0f);
+        loaded.push_back(std::move(p));
+    }
+    if (!list.is_array() || list.empty())
+        f.error("presets", "expected a non-empty list of presets");
+    if (!ok) return std::nullopt;
+    return loaded;
+}
+}  // namespace
+
+void CharacterCustomization::LoadFields(Fields& f) {
+    if (const nlohmann::json* list = f.raw("presets"))
+        // A broken list keeps the built-in presets.
+        if (auto loaded = readPresets(f, *list)) presets = std::move(*loaded);
     std::string preset;
     f.read("preset", preset);
     current_ = 0;

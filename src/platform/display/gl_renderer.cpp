@@ -109,6 +109,10 @@ struct GlRenderer::Impl {
     bool ready(GlProgram& p);
     void locateUniforms(const GlProgram& p);
     void buildMeshes();
+    void buildPrimitiveBuffers();
+    void buildBlobBuffers();
+    void buildUiBuffers();
+    void createAtlasTexture();
     bool resize(int w, int h, std::string& error);
     void release();
 
@@ -174,7 +178,18 @@ void GlRenderer::Impl::locateUniforms(const GlProgram& p) {
         uiU = {ui.uniform("uScreen"), ui.uniform("uAtlas")};
 }
 
+// The vertex arrays and buffers every frame draws with, and the glyph atlas.
 void GlRenderer::Impl::buildMeshes() {
+    buildPrimitiveBuffers();
+    buildBlobBuffers();
+    glGenVertexArrays(1, &emptyVao);
+    buildUiBuffers();
+    createAtlasTexture();
+}
+
+// Every primitive's vertices and indices in one pair of buffers, each drawn by its own index
+// range, and the per-instance buffer beside them.
+void GlRenderer::Impl::buildPrimitiveBuffers() {
     std::vector<MeshVertex> vertices;
     std::vector<uint16_t> indices;
     for (size_t p = 0; p < static_cast<size_t>(Primitive::Count); ++p) {
@@ -213,8 +228,10 @@ void GlRenderer::Impl::buildMeshes() {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
+}
 
-    // Blob shadows: a unit quad, instanced.
+// Blob shadows: a unit quad, instanced.
+void GlRenderer::Impl::buildBlobBuffers() {
     const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glGenVertexArrays(1, &blobVao);
     glBindVertexArray(blobVao);
@@ -234,9 +251,10 @@ void GlRenderer::Impl::buildMeshes() {
                           reinterpret_cast<void*>(offsetof(BlobShadow, alpha)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
+}
 
-    glGenVertexArrays(1, &emptyVao);
-
+// The UI's quads: vertices and indices refilled each frame.
+void GlRenderer::Impl::buildUiBuffers() {
     glGenVertexArrays(1, &uiVao);
     glBindVertexArray(uiVao);
     glGenBuffers(1, &uiVbo);
@@ -260,8 +278,10 @@ void GlRenderer::Impl::buildMeshes() {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, uiStride,
                           reinterpret_cast<void*>(offsetof(UiVertex, extra)));
     glBindVertexArray(0);
+}
 
-    // The glyph atlas: one channel of coverage, filled when text is first drawn.
+// The glyph atlas: one channel of coverage, filled when text is first drawn.
+void GlRenderer::Impl::createAtlasTexture() {
     glGenTextures(1, &atlasTexture);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

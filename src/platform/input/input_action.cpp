@@ -321,43 +321,47 @@ void InputAction::onDisable() {
 }
 
 void InputAction::process(const PointerEvent& e) {
-    const InputActionSystem& sys = InputActionSystem::Get();
     // Only events of a device this action is bound to can change it.
     bool reached = false;
     for (const InputBinding& b : bindings_)
         reached |= bindingUsable(b) && onDevice(b.control, e.device);
     if (!reached) return;
+    if (type_ == Type::Button)
+        processButton(e.device);
+    else
+        processValue();
+}
 
-    if (type_ == Type::Button) {
-        // Pressed bindings; the one on this event's device caused the change.
-        bool level = false;
-        const InputBinding* pressedBy = nullptr;
-        for (const InputBinding& b : bindings_) {
-            if (!bindingUsable(b) || !hasPress(b.control) || sys.press(b.control) <= 0.0f) continue;
-            level = true;
-            if (!pressedBy ||
-                (onDevice(b.control, e.device) && !onDevice(pressedBy->control, e.device)))
-                pressedBy = &b;
-        }
-        if (level && !down_) {
-            down_ = true;
-            downBinding_ = pressedBy;
-            startTime_ = Time::time();
-            const InputBinding::Press p = pressedBy->press;
-            if (!emit(Phase::Started, pressedBy) || !down_) return;
-            if (p != InputBinding::Press::ReleaseOnly) emit(Phase::Performed, pressedBy);
-        } else if (!level && down_) {
-            const InputBinding* b = downBinding_;
-            down_ = false;
-            downBinding_ = nullptr;
-            if (b && (b->press == InputBinding::Press::ReleaseOnly ||
-                      b->press == InputBinding::Press::PressAndRelease))
-                if (!emit(Phase::Performed, b)) return;
-            emit(Phase::Canceled, b);
-        }
-        return;
+void InputAction::processButton(PointerDevice device) {
+    const InputActionSystem& sys = InputActionSystem::Get();
+    // Pressed bindings; the one on this event's device caused the change.
+    bool level = false;
+    const InputBinding* pressedBy = nullptr;
+    for (const InputBinding& b : bindings_) {
+        if (!bindingUsable(b) || !hasPress(b.control) || sys.press(b.control) <= 0.0f) continue;
+        level = true;
+        if (!pressedBy || (onDevice(b.control, device) && !onDevice(pressedBy->control, device)))
+            pressedBy = &b;
     }
+    if (level && !down_) {
+        down_ = true;
+        downBinding_ = pressedBy;
+        startTime_ = Time::time();
+        const InputBinding::Press p = pressedBy->press;
+        if (!emit(Phase::Started, pressedBy) || !down_) return;
+        if (p != InputBinding::Press::ReleaseOnly) emit(Phase::Performed, pressedBy);
+    } else if (!level && down_) {
+        const InputBinding* b = downBinding_;
+        down_ = false;
+        downBinding_ = nullptr;
+        if (b && (b->press == InputBinding::Press::ReleaseOnly ||
+                  b->press == InputBinding::Press::PressAndRelease))
+            if (!emit(Phase::Performed, b)) return;
+        emit(Phase::Canceled, b);
+    }
+}
 
+void InputAction::processValue() {
     float p;
     glm::vec2 pos;
     bool hp, hpos;

@@ -128,6 +128,10 @@ class InputAction {
     void onEnable();
     void onDisable();
     void process(const PointerEvent& e);
+    // A button follows whether any of its bindings is pressed; `device` sent the event.
+    void processButton(PointerDevice device);
+    // A value or pass-through action follows its bindings' press and position.
+    void processValue();
     // Raises the phase; false when the action's map was freed or disabled meanwhile.
     bool emit(Phase phase, const InputBinding* binding);
     bool bindingUsable(const InputBinding& b) const;

@@ -106,94 +106,122 @@ float CharacterRenderer::headRadius() const {
     return kHeadSize * 0.6f * look.height / kModelHeight;  // the hair stands above the skull
 }
 
-void CharacterRenderer::AddShapes(SceneDrawList& out) const {
-    const Pose p = pose();
-    const CharacterLook& l = look;
-    const float s = l.height / kModelHeight;
-    const float w = l.build;
-    glm::mat4 root = glm::scale(transform().localToWorld(), glm::vec3(s));
+namespace {
+// The parts of one person, each a primitive scaled to its size at a place in the body.
+struct PartWriter {
+    SceneDrawList& out;
 
-    auto box = [&](const glm::mat4& at, glm::vec3 size, const glm::vec4& c) {
+    void box(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
         out.AddShape(Primitive::Box, glm::scale(at, size), c, 0.0f, false, false);
-    };
-    auto sphere = [&](const glm::mat4& at, glm::vec3 size, const glm::vec4& c) {
+    }
+    void sphere(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
         out.AddShape(Primitive::Sphere, glm::scale(at, size), c, 0.0f, false, false);
-    };
-    auto capsule = [&](const glm::mat4& at, glm::vec3 size, const glm::vec4& c) {
+    }
+    void capsule(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
         glm::mat4 m;
         float stretch;
         CapsuleShape(at, glm::vec3(0.0f), size, m, stretch);
         out.AddShape(Primitive::Capsule, m, c, stretch, false, false);
-    };
-
-    if (castShadow) {
-        glm::mat4 body = glm::translate(root, glm::vec3(0.0f, kModelHeight * 0.5f + p.bob, 0.0f));
-        out.casters.push_back(BoundsOf(glm::scale(body, glm::vec3(0.62f * w, kModelHeight, 0.5f))));
     }
+    void cone(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
+        out.AddShape(Primitive::Cone, glm::scale(at, size), c, 0.0f, false, false);
+    }
+};
 
-    // Legs swing from the hips; the body rides the bob.
-    glm::mat4 hips = glm::translate(root, glm::vec3(0.0f, kHipY + p.bob, 0.0f));
+// Legs swing from the hips, with a shoe at the end of each; a skirt hangs from the hips.
+void AddLegs(const PartWriter& parts, const glm::mat4& hips, const Pose& p,
+             const CharacterLook& l) {
+    const float w = l.build;
     for (int side = -1; side <= 1; side += 2) {
         float swing = p.legSwing * static_cast<float>(-side);
         glm::mat4 leg =
             rotX(glm::translate(hips, glm::vec3(0.11f * w * static_cast<float>(side), 0.0f, 0.0f)),
                  -swing);
-        capsule(glm::translate(leg, glm::vec3(0.0f, -kLegLength * 0.5f + 0.04f, 0.0f)),
-                glm::vec3(0.19f * w, kLegLength, 0.2f * w), l.bottom);
-        box(glm::translate(leg, glm::vec3(0.0f, -kLegLength + 0.03f, 0.05f)),
-            glm::vec3(0.2f * w, 0.1f, 0.3f), l.shoes);
+        parts.capsule(glm::translate(leg, glm::vec3(0.0f, -kLegLength * 0.5f + 0.04f, 0.0f)),
+                      glm::vec3(0.19f * w, kLegLength, 0.2f * w), l.bottom);
+        parts.box(glm::translate(leg, glm::vec3(0.0f, -kLegLength + 0.03f, 0.05f)),
+                  glm::vec3(0.2f * w, 0.1f, 0.3f), l.shoes);
     }
     if (l.skirt)
-        out.AddShape(Primitive::Cone,
-                     glm::scale(glm::translate(hips, glm::vec3(0.0f, -0.05f, 0.0f)),
-                                glm::vec3(0.64f * w, 0.42f, 0.52f * w)),
-                     l.bottom, 0.0f, false, false);
+        parts.cone(glm::translate(hips, glm::vec3(0.0f, -0.05f, 0.0f)),
+                   glm::vec3(0.64f * w, 0.42f, 0.52f * w), l.bottom);
+}
 
-    glm::mat4 upper = rotZ(rotX(hips, p.lean), -p.sideLean);
-    capsule(glm::translate(upper, glm::vec3(0.0f, kBodyHeight * 0.5f - 0.04f, 0.0f)),
-            glm::vec3(0.48f * w, kBodyHeight * (1.0f + p.breathe), 0.36f * w), l.top);
-
+// Arms swing and rise from the shoulders, a hand at the end of each.
+void AddArms(const PartWriter& parts, const glm::mat4& upper, const Pose& p,
+             const CharacterLook& l) {
+    const float w = l.build;
     for (int side = -1; side <= 1; side += 2) {
         float fs = static_cast<float>(side);
         glm::mat4 shoulder =
             glm::translate(upper, glm::vec3((0.25f * w + 0.06f) * fs, kBodyHeight - 0.12f, 0.0f));
         glm::mat4 arm = rotZ(rotX(shoulder, p.armSwing * fs), (0.12f + p.armRaise) * fs);
-        capsule(glm::translate(arm, glm::vec3(0.0f, -0.21f, 0.0f)), glm::vec3(0.14f, 0.46f, 0.14f),
-                l.top);
-        sphere(glm::translate(arm, glm::vec3(0.0f, -0.44f, 0.0f)), glm::vec3(0.14f), l.skin);
+        parts.capsule(glm::translate(arm, glm::vec3(0.0f, -0.21f, 0.0f)),
+                      glm::vec3(0.14f, 0.46f, 0.14f), l.top);
+        parts.sphere(glm::translate(arm, glm::vec3(0.0f, -0.44f, 0.0f)), glm::vec3(0.14f), l.skin);
     }
+}
 
-    glm::mat4 head =
-        rotX(rotY(glm::translate(upper, glm::vec3(0.0f, kBodyHeight + kHeadSize * 0.42f, 0.0f)),
-                  p.headYaw),
-             p.headPitch);
-    sphere(head, glm::vec3(kHeadSize), l.skin);
+// The head with its eyes and cheeks, and the hair of the look's style.
+void AddHead(const PartWriter& parts, const glm::mat4& head, const CharacterLook& l) {
+    parts.sphere(head, glm::vec3(kHeadSize), l.skin);
     for (int side = -1; side <= 1; side += 2) {
         float fs = static_cast<float>(side);
-        sphere(glm::translate(head, glm::vec3(0.095f * fs, 0.01f, kHeadSize * 0.45f)),
-               glm::vec3(0.065f, 0.085f, 0.05f), kEyeColor);
-        sphere(glm::translate(head, glm::vec3(0.15f * fs, -0.07f, kHeadSize * 0.40f)),
-               glm::vec3(0.08f, 0.045f, 0.04f), kCheekColor);
+        parts.sphere(glm::translate(head, glm::vec3(0.095f * fs, 0.01f, kHeadSize * 0.45f)),
+                     glm::vec3(0.065f, 0.085f, 0.05f), kEyeColor);
+        parts.sphere(glm::translate(head, glm::vec3(0.15f * fs, -0.07f, kHeadSize * 0.40f)),
+                     glm::vec3(0.08f, 0.045f, 0.04f), kCheekColor);
     }
     switch (l.hairStyle) {
         case HairStyle::Short:
-            sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
-                   glm::vec3(kHeadSize * 1.08f, kHeadSize * 0.86f, kHeadSize * 1.06f), l.hair);
+            parts.sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
+                         glm::vec3(kHeadSize * 1.08f, kHeadSize * 0.86f, kHeadSize * 1.06f),
+                         l.hair);
             break;
         case HairStyle::Long:
-            sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
-                   glm::vec3(kHeadSize * 1.1f, kHeadSize * 0.88f, kHeadSize * 1.08f), l.hair);
-            box(glm::translate(head, glm::vec3(0.0f, -0.17f, -0.13f)),
-                glm::vec3(kHeadSize * 1.0f, 0.42f, 0.24f), l.hair);
+            parts.sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
+                         glm::vec3(kHeadSize * 1.1f, kHeadSize * 0.88f, kHeadSize * 1.08f), l.hair);
+            parts.box(glm::translate(head, glm::vec3(0.0f, -0.17f, -0.13f)),
+                      glm::vec3(kHeadSize * 1.0f, 0.42f, 0.24f), l.hair);
             break;
         case HairStyle::Bun:
-            sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
-                   glm::vec3(kHeadSize * 1.08f, kHeadSize * 0.86f, kHeadSize * 1.06f), l.hair);
-            sphere(glm::translate(head, glm::vec3(0.0f, 0.27f, -0.1f)), glm::vec3(0.22f), l.hair);
+            parts.sphere(glm::translate(head, glm::vec3(0.0f, 0.075f, -0.035f)),
+                         glm::vec3(kHeadSize * 1.08f, kHeadSize * 0.86f, kHeadSize * 1.06f),
+                         l.hair);
+            parts.sphere(glm::translate(head, glm::vec3(0.0f, 0.27f, -0.1f)), glm::vec3(0.22f),
+                         l.hair);
             break;
         case HairStyle::None:
             break;
     }
+}
+}  // namespace
+
+void CharacterRenderer::AddShapes(SceneDrawList& out) const {
+    const Pose p = pose();
+    const CharacterLook& l = look;
+    const float s = l.height / kModelHeight;
+    glm::mat4 root = glm::scale(transform().localToWorld(), glm::vec3(s));
+    const PartWriter parts{out};
+
+    if (castShadow) {
+        glm::mat4 body = glm::translate(root, glm::vec3(0.0f, kModelHeight * 0.5f + p.bob, 0.0f));
+        out.casters.push_back(
+            BoundsOf(glm::scale(body, glm::vec3(0.62f * l.build, kModelHeight, 0.5f))));
+    }
+    // The body rides the bob, leans and breathes.
+    glm::mat4 hips = glm::translate(root, glm::vec3(0.0f, kHipY + p.bob, 0.0f));
+    AddLegs(parts, hips, p, l);
+    glm::mat4 upper = rotZ(rotX(hips, p.lean), -p.sideLean);
+    parts.capsule(glm::translate(upper, glm::vec3(0.0f, kBodyHeight * 0.5f - 0.04f, 0.0f)),
+                  glm::vec3(0.48f * l.build, kBodyHeight * (1.0f + p.breathe), 0.36f * l.build),
+                  l.top);
+    AddArms(parts, upper, p, l);
+    glm::mat4 head =
+        rotX(rotY(glm::translate(upper, glm::vec3(0.0f, kBodyHeight + kHeadSize * 0.42f, 0.0f)),
+                  p.headYaw),
+             p.headPitch);
+    AddHead(parts, head, l);
 }
 
 }  // namespace engine

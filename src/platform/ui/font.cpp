@@ -219,102 +219,110 @@ struct Item {
     int glyph;
     float advance;
 };
-}  // namespace
 
-void Font::Layout(std::string_view utf8, const TextStyle& style, TextLayout& out) const {
-    out.clear();
-    const Metrics m = metrics(style.size);
-    out.lineHeight = m.lineHeight;
-    out.ascent = m.ascent;
-    const bool wrap = style.wrapWidth > 0.0f;
-    const float limit = style.wrapWidth + 1e-3f;
+// Places a text's characters on lines, breaking them to the style's wrap width. Words are
+// collected one at a time with the spaces before them, so breaking needs no second pass over
+// the text.
+class LineBreaker {
+  public:
+    LineBreaker(const Font& font, const TextStyle& style, TextLayout& out)
+        : font_(font),
+          style_(style),
+          out_(out),
+          wrap_(style.wrapWidth > 0.0f),
+          limit_(style.wrapWidth + 1e-3f) {}
 
-    TextLine line;
-    float x = 0.0f;
-    int prev = -1;
-    auto endLine = [&] {
-        line.count = static_cast<uint32_t>(out.glyphs.size()) - line.first;
-        line.penEnd = x;
-        out.lines.push_back(line);
-        line = TextLine{};
-        line.first = static_cast<uint32_t>(out.glyphs.size());
-        x = 0.0f;
-        prev = -1;
-    };
-    auto place = [&](uint32_t cp, int g) {
-        if (prev >= 0) x += kerning(prev, g, style.size);
-        if (!isSpace(cp)) {
-            out.glyphs.push_back({cp, g, {x, 0.0f}});
-            line.width = x + advance(g, style.size);
+    // One character, tabs already turned into spaces.
+    void Add(uint32_t cp) {
+        const int g = font_.glyphIndex(cp);
+        const Item item{cp, g, font_.advance(g, style_.size)};
+        // An extremely long run is placed in pieces; breaking inside it still works.
+        if (n_ == kMaxWord) flushWord();
+        if (isSpace(cp)) {
+            if (n_ > spaces_) flushWord();  // a space after a word ends it
+            ++spaces_;
         }
-        x += advance(g, style.size);
-        prev = g;
-    };
-    // Where the text would end if `items[from, to)` were placed on the current line.
-    auto trialEnd = [&](const Item* items, size_t from, size_t to) {
-        float tx = x, end = x;
-        int tp = prev;
+        word_[n_++] = item;
+    }
+    // A '\n' in the text.
+    void BreakLine() {
+        flushWord();
+        endLine();
+    }
+    // The end of the text; `empty` text has no lines at all.
+    void Finish(bool empty) {
+        flushWord();
+        if (!empty) endLine();
+    }
+
+  private:
+    void endLine() {
+        line_.count = static_cast<uint32_t>(out_.glyphs.size()) - line_.first;
+        line_.penEnd = x_;
+        out_.lines.push_back(line_);
+        line_ = TextLine{};
+        line_.first = static_cast<uint32_t>(out_.glyphs.size());
+        x_ = 0.0f;
+        prev_ = -1;
+    }
+    void place(const Item& item) {
+        if (prev_ >= 0) x_ += font_.kerning(prev_, item.glyph, style_.size);
+        if (!isSpace(item.cp)) {
+            out_.glyphs.push_back({item.cp, item.glyph, {x_, 0.0f}});
+            line_.width = x_ + font_.advance(item.glyph, style_.size);
+        }
+        x_ += font_.advance(item.glyph, style_.size);
+        prev_ = item.glyph;
+    }
+    // Where the text would end if `word_[from, to)` were placed on the current line.
+    float trialEnd(size_t from, size_t to) const {
+        float tx = x_, end = x_;
+        int tp = prev_;
         for (size_t k = from; k < to; ++k) {
-            if (tp >= 0) tx += kerning(tp, items[k].glyph, style.size);
-            tx += items[k].advance;
-            if (!isSpace(items[k].cp)) end = tx;
-            tp = items[k].glyph;
+            if (tp >= 0) tx += font_.kerning(tp, word_[k].glyph, style_.size);
+            tx += word_[k].advance;
+            if (!isSpace(word_[k].cp)) end = tx;
+            tp = word_[k].glyph;
         }
         return end;
-    };
-
-    // Words are collected one at a time with the spaces before them, so breaking needs no
-    // second pass over the text.
-    constexpr size_t kMaxWord = 256;
-    Item word[kMaxWord];
-    size_t n = 0;       // items in `word` (leading spaces first)
-    size_t spaces = 0;  // how many of them are leading spaces
-    auto flushWord = [&] {
-        if (n == 0) return;
-        const bool atStart = out.glyphs.size() == line.first && x == 0.0f;
-        if (wrap && !atStart && trialEnd(word, 0, n) > limit) {
+    }
+    void flushWord() {
+        if (n_ == 0) return;
+        const bool atStart = out_.glyphs.size() == line_.first && x_ == 0.0f;
+        if (wrap_ && !atStart && trialEnd(0, n_) > limit_) {
             endLine();  // the spaces before the word vanish at the break
         } else {
-            for (size_t k = 0; k < spaces; ++k) place(word[k].cp, word[k].glyph);
+            for (size_t k = 0; k < spaces_; ++k) place(word_[k]);
         }
-        if (!wrap) {
-            for (size_t k = spaces; k < n; ++k) place(word[k].cp, word[k].glyph);
+        if (!wrap_) {
+            for (size_t k = spaces_; k < n_; ++k) place(word_[k]);
         } else {
             // A word longer than a line is cut between characters (one at least per line).
-            for (size_t k = spaces; k < n; ++k) {
-                const bool lineHasGlyph = out.glyphs.size() > line.first;
-                if (lineHasGlyph && trialEnd(word, k, k + 1) > limit) endLine();
-                place(word[k].cp, word[k].glyph);
+            for (size_t k = spaces_; k < n_; ++k) {
+                const bool lineHasGlyph = out_.glyphs.size() > line_.first;
+                if (lineHasGlyph && trialEnd(k, k + 1) > limit_) endLine();
+                place(word_[k]);
             }
         }
-        n = spaces = 0;
-    };
-
-    for (size_t i = 0; i < utf8.size();) {
-        uint32_t cp = DecodeUtf8(utf8, i);
-        if (cp == '\r') continue;
-        if (cp == '\n') {
-            flushWord();
-            endLine();
-            continue;
-        }
-        if (cp == '\t') cp = ' ';
-        const int g = glyphIndex(cp);
-        const Item item{cp, g, advance(g, style.size)};
-        // An extremely long run is placed in pieces; breaking inside it still works.
-        if (n == kMaxWord) flushWord();
-        if (isSpace(cp)) {
-            if (n > spaces) flushWord();  // a space after a word ends it
-            word[n++] = item;
-            ++spaces;
-        } else {
-            word[n++] = item;
-        }
+        n_ = spaces_ = 0;
     }
-    flushWord();
-    if (!utf8.empty()) endLine();
 
-    // Extent and alignment.
+    const Font& font_;
+    const TextStyle& style_;
+    TextLayout& out_;
+    const bool wrap_;
+    const float limit_;
+    TextLine line_;
+    float x_ = 0.0f;
+    int prev_ = -1;
+    static constexpr size_t kMaxWord = 256;
+    Item word_[kMaxWord];
+    size_t n_ = 0;       // items in `word_` (leading spaces first)
+    size_t spaces_ = 0;  // how many of them are leading spaces
+};
+
+// The text's extent, and each line and its glyphs moved to their place in the style's box.
+void AlignLines(const Font::Metrics& m, const TextStyle& style, TextLayout& out) {
     const float step = m.lineHeight * style.lineSpacing;
     float widest = 0.0f;
     for (const TextLine& l : out.lines) widest = std::max(widest, l.width);
@@ -335,6 +343,25 @@ void Font::Layout(std::string_view utf8, const TextStyle& style, TextLayout& out
             out.glyphs[k].pen.y = l.baseline;
         }
     }
+}
+}  // namespace
+
+void Font::Layout(std::string_view utf8, const TextStyle& style, TextLayout& out) const {
+    out.clear();
+    const Metrics m = metrics(style.size);
+    out.lineHeight = m.lineHeight;
+    out.ascent = m.ascent;
+    LineBreaker lines(*this, style, out);
+    for (size_t i = 0; i < utf8.size();) {
+        const uint32_t cp = DecodeUtf8(utf8, i);
+        if (cp == '\r') continue;
+        if (cp == '\n')
+            lines.BreakLine();
+        else
+            lines.Add(cp == '\t' ? ' ' : cp);
+    }
+    lines.Finish(utf8.empty());
+    AlignLines(m, style, out);
 }
 
 bool Font::Rasterize(int glyph, float pixelSize, GlyphBitmap& out) const {
