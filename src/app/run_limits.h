@@ -12,15 +12,14 @@ class RunLimits {
   public:
     explicit RunLimits(const Options& options);
 
-    // Call once per frame, after the frame ran. Levels are counted as rises of the stored
-    // level the game saves when a level is finished.
+    // Call once per frame, after the frame ran. Levels are those finished by play in this run,
+    // counted as their closing wipes end (the stored level stops rising at its cap).
     bool Reached();
-    int levelsFinished() const { return levelsFinished_; }
+    int levelsFinished() const;
 
   private:
     const Options& options_;
-    int lastStoredLevel_ = -1;
-    int levelsFinished_ = 0;
+    int finishedBefore_;
 };
 
 }  // namespace talkisle::app

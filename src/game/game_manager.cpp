@@ -96,6 +96,19 @@ void GameManager::StepFirstFrame() {
     OnLevelup(false);
 }
 
+namespace {
+int levelsFinished = 0;
+}
+
+int GameManager::LevelsFinished() {
+    return levelsFinished;
+}
+
+void GameManager::OnLevelFinished() {
+    ++levelsFinished;
+    OnLevelup(true);
+}
+
 void GameManager::OnLevelup(bool isLvUp) {
     if (isLvUp) {
         UserManager* profile = UserManager::Inst();

@@ -41,6 +41,12 @@ class GameManager : public GSingletonMono<GameManager> {
     void StepFirstFrame() override;
 
     void OnLevelup(bool isLvUp);
+    // The closing wipe after a level's last person: counted, then the stored level rises and the
+    // next level opens.
+    void OnLevelFinished();
+    // Levels finished by play since the program started. The stored level cannot tell: it stops
+    // rising at its cap, and the debug panel and a reset of progress move it too.
+    static int LevelsFinished();
     void OnCreate_joystick();
     void OnSetCamTarget(engine::SceneObject* camTarget);
     // Who the main camera must keep in sight: scenery in between fades out.

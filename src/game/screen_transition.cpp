@@ -62,7 +62,7 @@ engine::Sequence ScreenTransition::OnAction(bool isStart) {
         SetParam(kCenterY, 0.5f);
         co_return;
     }
-    GameManager::Inst()->OnLevelup(true);
+    GameManager::Inst()->OnLevelFinished();
     co_await engine::Wait{1.0f};
     UiManager::Inst()->OnScreenTransition(true);
     Guide::OnCreate();

@@ -282,6 +282,17 @@ TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {
     EXPECT_EQ(played.settings.value("usr_level", 0), 3);
 }
 
+// At the cap the stored level stays where it is: --levels counts the levels played all the same.
+TEST(AutoplayRun, LevelsAreCountedWhenTheStoredLevelIsAtItsCap) {
+    PlayedRun played({"--headless", "--autoplay", "--levels", "2", "--seed", "2"},
+                     {.timeoutSeconds = 120}, R"({"usr_level": 1000000})");
+    ASSERT_EQ(played.run.status, 0) << played.run.err;
+    ASSERT_EQ(played.levels.size(), 2u) << played.run.out;
+    ExpectWellFormed(played.levels);
+    EXPECT_EQ(played.settings.value("usr_level", 0), 1000000);
+    EXPECT_EQ(played.settings.value("usr_likes", -1), played.levels.back().interviews.back().total);
+}
+
 TEST(AutoplayRun, TheSameSeedPlaysTheSameGame) {
     const std::vector<std::string> words = {
         "--headless", "--autoplay=random", "--levels", "1", "--seed", "5"};
