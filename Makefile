@@ -63,10 +63,12 @@ FORMATTED = git ls-files '*.cpp' '*.h' '*.c'
 format:
 	@bash scripts/install-deps.sh format
 	@$(FORMATTED) | xargs clang-format -i
+	@python3 scripts/format-json.py
 
 format-check:
 	@bash scripts/install-deps.sh format
 	@$(FORMATTED) | xargs clang-format --dry-run --Werror
+	@python3 scripts/format-json.py --check
 
 # Browser build: the page's server, the browser test and benchmarks. They need the browser
 # group of scripts/install-deps.sh and the node packages of web/test/package-lock.json.
