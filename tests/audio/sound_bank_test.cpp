@@ -48,18 +48,34 @@ TEST(SoundBank, FaultsAreNamedAndTheOtherEntriesStillLoad) {
     EXPECT_FALSE(bank.HasMusic("tune"));
     const std::string file = (dir.path() / "sounds.json").string();
     const auto& log = engine::Log::Recent();
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0].rfind("sounds: " + file + ": effects/bad: \"wave\": \"kazoo\"", 0), 0u)
-        << log[0];
-    EXPECT_EQ(log[1].rfind("sounds: " + file + ": music/tune: track 1: step 2:", 0), 0u) << log[1];
-    EXPECT_EQ(log[2], "sounds: " + file + ": \"voices\" is not \"effects\" or \"music\"; skipped");
+    // Each in the one format of the engine's JSON readers: the file, the path, what was wanted.
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       file + ": effects.bad.wave: expected one of square, saw, triangle, sine, "
+                              "noise, found \"kazoo\"; left out",
+                       file + ": music.tune.tracks[0].notes: step 2: \"?\" is not a note, "
+                              "\"-\", \".\" or \"|\"; left out",
+                       file + ": voices: not \"effects\" or \"music\"; skipped"}));
 
     EXPECT_EQ(bank.Effect("good"), nullptr) << "nothing is rendered before RenderAll";
-    dir.Write("broken.json", "{\"effects\": ");
-    EXPECT_FALSE(bank.Load(dir.path() / "broken.json"));
-    EXPECT_FALSE(bank.HasEffect("good"));
-    EXPECT_NE(log.back().find("broken.json: not JSON (byte"), std::string::npos) << log.back();
+    const std::pair<const char*, std::string> unreadable[] = {
+        {"{\"effects\": ", ": line 1, column 13: "},
+        {"[1, 2]",
+         ": line 1, column 1: expected an object of \"effects\" and \"music\"; the game "
+         "plays silent"},
+    };
+    for (const auto& [text, said] : unreadable) {
+        dir.Write("broken.json", text);
+        engine::Log::ClearRecent();
+        EXPECT_FALSE(bank.Load(dir.path() / "broken.json"));
+        EXPECT_FALSE(bank.HasEffect("good"));
+        EXPECT_THAT(log,
+                    testing::ElementsAre(LineWith((dir.path() / "broken.json").string() + said)))
+            << text;
+    }
+    engine::Log::ClearRecent();
     EXPECT_FALSE(bank.Load(dir.path() / "missing.json"));
+    EXPECT_THAT(log, testing::ElementsAre(LineWith("missing.json: cannot read the file; the game "
+                                                   "plays silent")));
 }
 
 }  // namespace

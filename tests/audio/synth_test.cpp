@@ -9,6 +9,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_reader.h"
 #include "platform/audio/music.h"
 
 namespace {
@@ -79,12 +80,24 @@ TEST(Synth, NoiseIsTheSameForTheSameSeedOnly) {
     EXPECT_NE(a, engine::RenderSynth(p, kRate));
 }
 
+// Reads with a failing reader; the problem's line, or "" when the read went through.
+template <class Read>
+std::string Problem(const char* text, Read read) {
+    const engine::JsonReader r("s.json", engine::JsonReader::OnProblem::Fail);
+    try {
+        EXPECT_TRUE(read(r, nlohmann::json::parse(text)));
+    } catch (const engine::JsonReadError& e) {
+        return e.what();
+    }
+    return "";
+}
+
 TEST(Synth, ParametersAreReadOverTheDefaultsAndFaultsAreNamed) {
     SynthParams p;
-    std::string error;
-    ASSERT_TRUE(engine::ReadSynthParams(
-        nlohmann::json::parse(R"({"wave": "saw", "frequency": 880, "decay": 0.5, "seed": 7})"), p,
-        error));
+    auto intoP = [&](const engine::JsonReader& r, const nlohmann::json& j) {
+        return engine::ReadSynthParams(r, j, "effects.pick", p);
+    };
+    ASSERT_EQ(Problem(R"({"wave": "saw", "frequency": 880, "decay": 0.5, "seed": 7})", intoP), "");
     EXPECT_EQ(p.wave, Wave::Saw);
     EXPECT_EQ(p.frequency, 880.0f);
     EXPECT_EQ(p.decay, 0.5f);
@@ -92,19 +105,23 @@ TEST(Synth, ParametersAreReadOverTheDefaultsAndFaultsAreNamed) {
     EXPECT_EQ(p.sustain, SynthParams{}.sustain);
 
     const std::pair<const char*, const char*> bad[] = {
-        {R"({"wave": "organ"})", "\"wave\": \"organ\" is not one of"},
-        {R"({"frequncy": 440})", "\"frequncy\" is not a synthesizer parameter"},
-        {R"({"volume": "loud"})", "\"volume\": \"loud\" is not a number"},
-        {R"({"volume": 1.5})", "\"volume\": 1.5 is outside 0..1"},
-        {R"({"decay": -1})", "\"decay\": -1 is outside"},
-        {R"({"seed": -1})", "\"seed\": -1 is not a whole number"},
-        {R"([1, 2])", "a sound is a JSON object"},
+        {R"({"wave": "organ"})",
+         "effects.pick.wave: expected one of square, saw, triangle, sine, noise, found \"organ\""},
+        {R"({"frequncy": 440})", "effects.pick.frequncy: not a synthesizer parameter"},
+        {R"({"volume": "loud"})", "effects.pick.volume: expected a number in 0..1, found \"loud\""},
+        {R"({"volume": 1.5})", "effects.pick.volume: expected a number in 0..1, found 1.5"},
+        {R"({"decay": -1})", "effects.pick.decay: expected a number in 0..10, found -1"},
+        {R"({"seed": -1})", "effects.pick.seed: expected a whole number of 0 or more, found -1"},
+        {R"([1, 2])", "effects.pick: expected an object of synthesizer parameters, found [1,2]"},
     };
     for (const auto& [text, message] : bad) {
         SynthParams q;
-        error.clear();
-        EXPECT_FALSE(engine::ReadSynthParams(nlohmann::json::parse(text), q, error)) << text;
-        EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+        EXPECT_EQ(Problem(text,
+                          [&](const engine::JsonReader& r, const nlohmann::json& j) {
+                              return engine::ReadSynthParams(r, j, "effects.pick", q);
+                          }),
+                  std::string("s.json: ") + message)
+            << text;
     }
 }
 
@@ -120,14 +137,15 @@ TEST(Music, NoteNamesGiveEqualTemperedPitches) {
 
 TEST(Music, ALoopIsItsStepsLongAndANoteRingingAtTheEndWrapsToTheStart) {
     engine::MusicLoop loop;
-    std::string error;
-    ASSERT_TRUE(engine::ReadMusicLoop(nlohmann::json::parse(R"({
+    ASSERT_EQ(Problem(R"({
         "bpm": 120, "steps_per_beat": 2,
         "tracks": [{"instrument": {"wave": "sine", "sustain": 5, "decay": 0.3},
                     "notes": ". . | . A4"},
-                   {"notes": ". . | . ."}]})"),
-                                      loop, error))
-        << error;
+                   {"notes": ". . | . ."}]})",
+                      [&](const engine::JsonReader& r, const nlohmann::json& j) {
+                          return engine::ReadMusicLoop(r, j, "music.m", loop);
+                      }),
+              "");
     ASSERT_EQ(loop.steps(), 4);
     EXPECT_EQ(loop.tracks[0].lengths[3], 1);
     const auto s = engine::RenderMusic(loop, kRate);
@@ -139,20 +157,28 @@ TEST(Music, ALoopIsItsStepsLongAndANoteRingingAtTheEndWrapsToTheStart) {
 
     const std::pair<const char*, const char*> bad[] = {
         {R"({"tracks": [{"notes": "C4 -"}, {"notes": "C4"}]})",
-         "track 2 has 1 steps, track 1 has 2"},
-        {R"({"tracks": [{"notes": "C4 X9"}]})", "track 1: step 2: \"X9\" is not a note"},
-        {R"({"tracks": [{"notes": "C4", "volume": 2}]})", "track 1: \"volume\": 2 is not"},
-        {R"({"tracks": [{"instrument": {"wave": 1}, "notes": "C4"}]})", "track 1: instrument:"},
-        {R"({"tracks": [{"notes": "| |"}]})", "track 1: has no notes"},
-        {R"({"bpm": 5, "tracks": [{"notes": "C4"}]})", "\"bpm\": 5 is not a tempo"},
-        {R"({"bpm": 100})", "needs \"tracks\""},
-        {R"({"tempo": 100})", "\"tempo\" is not a music field"},
+         "music.m.tracks[1]: 1 steps, music.m.tracks[0] has 2"},
+        {R"({"tracks": [{"notes": "C4 X9"}]})",
+         "music.m.tracks[0].notes: step 2: \"X9\" is not a note, \"-\", \".\" or \"|\""},
+        {R"({"tracks": [{"notes": "C4", "volume": 2}]})",
+         "music.m.tracks[0].volume: expected a number in 0..1, found 2"},
+        {R"({"tracks": [{"instrument": {"wave": 1}, "notes": "C4"}]})",
+         "music.m.tracks[0].instrument.wave: expected one of square, saw, triangle, sine, noise, "
+         "found 1"},
+        {R"({"tracks": [{"notes": "| |"}]})", "music.m.tracks[0]: no notes"},
+        {R"({"bpm": 5, "tracks": [{"notes": "C4"}]})",
+         "music.m.bpm: expected a number in 20..400, found 5"},
+        {R"({"bpm": 100})", "music.m: missing \"tracks\""},
+        {R"({"tempo": 100})", "music.m.tempo: not a music field"},
     };
     for (const auto& [text, message] : bad) {
         engine::MusicLoop m;
-        error.clear();
-        EXPECT_FALSE(engine::ReadMusicLoop(nlohmann::json::parse(text), m, error)) << text;
-        EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+        EXPECT_EQ(Problem(text,
+                          [&](const engine::JsonReader& r, const nlohmann::json& j) {
+                              return engine::ReadMusicLoop(r, j, "music.m", m);
+                          }),
+                  std::string("s.json: ") + message)
+            << text;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/assets/json_reader.h"
+
 namespace engine {
 
 float NoteFrequency(const std::string& name) {
@@ -65,96 +67,70 @@ bool ReadNotes(const std::string& text, MusicTrack& track, std::string& error) {
     return true;
 }
 
-bool ReadTrack(const nlohmann::json& json, MusicTrack& track, std::string& error) {
-    if (!json.is_object()) {
-        error = "is not an object";
-        return false;
-    }
+// A number within [min, max] at `path`.
+bool ReadInRange(const JsonReader& r, const nlohmann::json& value, const std::string& path,
+                 float min, float max, float& out) {
+    if (!value.is_number() || value.get<float>() < min || value.get<float>() > max)
+        return r.expected(path, fmt::format("a number in {}..{}", min, max), value);
+    out = value.get<float>();
+    return true;
+}
+
+bool ReadTrack(const JsonReader& r, const nlohmann::json& json, const std::string& path,
+               MusicTrack& track) {
+    if (!json.is_object()) return r.expected(path, "an object of track fields", json);
     for (const auto& [key, value] : json.items()) {
+        const std::string at = JsonMember(path, key);
         if (key == "instrument") {
-            if (!ReadSynthParams(value, track.instrument, error)) {
-                error = "instrument: " + error;
-                return false;
-            }
+            if (!ReadSynthParams(r, value, at, track.instrument)) return false;
         } else if (key == "volume") {
-            if (!value.is_number() || value.get<float>() < 0.0f || value.get<float>() > 1.0f) {
-                error = fmt::format("\"volume\": {} is not a number in 0..1", value.dump());
-                return false;
-            }
-            track.volume = value.get<float>();
+            if (!ReadInRange(r, value, at, 0.0f, 1.0f, track.volume)) return false;
         } else if (key == "notes") {
-            if (!value.is_string()) {
-                error = "\"notes\" is not a text";
-                return false;
-            }
-            if (!ReadNotes(value.get<std::string>(), track, error)) return false;
+            if (!value.is_string()) return r.expected(at, "a text of notes", value);
+            std::string error;
+            if (!ReadNotes(value.get<std::string>(), track, error)) return r.problem(at, error);
         } else {
-            error = fmt::format("\"{}\" is not a track field", key);
-            return false;
+            return r.problem(at, "not a track field");
         }
     }
-    if (track.starts.empty()) {
-        error = "has no notes";
-        return false;
-    }
+    if (track.starts.empty()) return r.problem(path, "no notes");
     return true;
 }
 
 }  // namespace
 
-bool ReadMusicLoop(const nlohmann::json& json, MusicLoop& loop, std::string& error) {
-    if (!json.is_object()) {
-        error = "a music loop is a JSON object";
-        return false;
-    }
+bool ReadMusicLoop(const JsonReader& r, const nlohmann::json& json, const std::string& path,
+                   MusicLoop& loop) {
+    if (!json.is_object()) return r.expected(path, "an object of music fields", json);
+    const std::string tracks = JsonMember(path, "tracks");
     for (const auto& [key, value] : json.items()) {
+        const std::string at = JsonMember(path, key);
         if (key == "bpm") {
-            if (!value.is_number() || value.get<float>() < 20.0f || value.get<float>() > 400.0f) {
-                error = fmt::format("\"bpm\": {} is not a tempo in 20..400", value.dump());
-                return false;
-            }
-            loop.bpm = value.get<float>();
+            if (!ReadInRange(r, value, at, 20.0f, 400.0f, loop.bpm)) return false;
         } else if (key == "steps_per_beat") {
-            if (!value.is_number_integer() || value.get<int>() < 1 || value.get<int>() > 16) {
-                error = fmt::format("\"steps_per_beat\": {} is not a whole number in 1..16",
-                                    value.dump());
-                return false;
-            }
+            if (!value.is_number_integer() || value.get<int>() < 1 || value.get<int>() > 16)
+                return r.expected(at, "a whole number in 1..16", value);
             loop.stepsPerBeat = value.get<int>();
         } else if (key == "volume") {
-            if (!value.is_number() || value.get<float>() < 0.0f || value.get<float>() > 1.0f) {
-                error = fmt::format("\"volume\": {} is not a number in 0..1", value.dump());
-                return false;
-            }
-            loop.volume = value.get<float>();
+            if (!ReadInRange(r, value, at, 0.0f, 1.0f, loop.volume)) return false;
         } else if (key == "tracks") {
-            if (!value.is_array() || value.empty()) {
-                error = "\"tracks\" is not a list of tracks";
-                return false;
-            }
+            if (!value.is_array() || value.empty())
+                return r.expected(at, "a non-empty list of tracks", value);
             for (size_t i = 0; i < value.size(); ++i) {
                 MusicTrack track;
-                if (!ReadTrack(value[i], track, error)) {
-                    error = fmt::format("track {}: {}", i + 1, error);
-                    return false;
-                }
+                if (!ReadTrack(r, value[i], JsonIndex(tracks, i), track)) return false;
                 loop.tracks.push_back(std::move(track));
             }
         } else {
-            error = fmt::format("\"{}\" is not a music field", key);
-            return false;
+            return r.problem(at, "not a music field");
         }
     }
-    if (loop.tracks.empty()) {
-        error = "a music loop needs \"tracks\"";
-        return false;
-    }
+    if (loop.tracks.empty()) return r.problem(path, "missing \"tracks\"");
     for (size_t i = 1; i < loop.tracks.size(); ++i)
-        if (loop.tracks[i].starts.size() != loop.tracks[0].starts.size()) {
-            error = fmt::format("track {} has {} steps, track 1 has {}", i + 1,
-                                loop.tracks[i].starts.size(), loop.tracks[0].starts.size());
-            return false;
-        }
+        if (loop.tracks[i].starts.size() != loop.tracks[0].starts.size())
+            return r.problem(JsonIndex(tracks, i),
+                             fmt::format("{} steps, {} has {}", loop.tracks[i].starts.size(),
+                                         JsonIndex(tracks, 0), loop.tracks[0].starts.size()));
     return true;
 }
 

@@ -43,8 +43,13 @@ struct MusicLoop {
 // The frequency of a note name ("A4" = 440 Hz), or 0 when it is not one.
 float NoteFrequency(const std::string& name);
 
-// False with `error` naming the field, the track or the step that is wrong.
-bool ReadMusicLoop(const nlohmann::json& json, MusicLoop& loop, std::string& error);
+class JsonReader;
+
+// Reads the loop of `json`, at `path` in the reader's file. A problem goes to `r` with the path
+// of the field, the track or the step that is wrong, and the answer is false (a failing reader
+// throws instead).
+bool ReadMusicLoop(const JsonReader& r, const nlohmann::json& json, const std::string& path,
+                   MusicLoop& loop);
 
 // The whole loop, one pass of its steps long, at `sampleRate`.
 std::vector<float> RenderMusic(const MusicLoop& loop, int sampleRate);

@@ -2,59 +2,68 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "platform/assets/json_reader.h"
+#include "platform/assets/template_store.h"
+#include "platform/assets/text_resources.h"
 #include "platform/device/log.h"
 
 namespace engine {
 
-bool SoundBank::Load(const std::filesystem::path& file) {
+bool SoundBank::Load(const std::filesystem::path& path) {
     Clear();
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(fmt::format("sounds: cannot read {}; the game plays silent", file.string()));
+    const std::string file = path.string();
+    const std::optional<std::string> text = TextResources::ReadFile(file);
+    if (!text) {
+        Log::Error(file + ": cannot read the file; the game plays silent");
         return false;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(fmt::format("sounds: {}: not JSON (byte {}); the game plays silent",
-                               file.string(), e.byte));
+    std::string error;
+    const std::optional<nlohmann::json> json = TemplateStore::ParseJson(*text, file, error);
+    if (!json) {
+        Log::Error(error + "; the game plays silent");
         return false;
     }
-    if (!json.is_object()) {
-        Log::Error(fmt::format("sounds: {}: not a JSON object of \"effects\" and \"music\"",
-                               file.string()));
+    if (!json->is_object()) {
+        Log::Error(file +
+                   ": line 1, column 1: expected an object of \"effects\" and \"music\"; the "
+                   "game plays silent");
         return false;
     }
-    for (const auto& [section, entries] : json.items()) {
+    const JsonReader logging(file, JsonReader::OnProblem::LogAndKeepDefault);
+    for (const auto& [section, entries] : json->items()) {
         const bool effects = section == "effects";
-        if (!effects && section != "music") {
-            Log::Error(fmt::format("sounds: {}: \"{}\" is not \"effects\" or \"music\"; skipped",
-                                   file.string(), section));
-            continue;
-        }
-        if (!entries.is_object()) {
-            Log::Error(fmt::format("sounds: {}: \"{}\" is not an object of named sounds",
-                                   file.string(), section));
-            continue;
-        }
-        for (const auto& [name, value] : entries.items()) {
-            Entry entry;
-            std::string error;
-            const bool ok = effects ? ReadSynthParams(value, entry.synth, error)
-                                    : ReadMusicLoop(value, entry.music, error);
-            if (!ok) {
-                Log::Error(fmt::format("sounds: {}: {}/{}: {}; left out", file.string(), section,
-                                       name, error));
-                continue;
-            }
-            (effects ? effects_ : music_).emplace(name, std::move(entry));
-        }
+        if (!effects && section != "music")
+            logging.problem(section, "not \"effects\" or \"music\"; skipped");
+        else if (!entries.is_object())
+            logging.expected(section, "an object of named sounds", entries);
+        else
+            LoadSection(file, section, entries, effects ? effects_ : music_, effects);
     }
     return true;
+}
+
+void SoundBank::LoadSection(const std::string& file, const std::string& section,
+                            const nlohmann::json& entries, std::map<std::string, Entry>& into,
+                            bool effects) {
+    // An entry is read whole or left out, with the first problem it has.
+    const JsonReader failing(file, JsonReader::OnProblem::Fail);
+    for (const auto& [name, value] : entries.items()) {
+        const std::string path = JsonMember(section, name);
+        Entry entry;
+        try {
+            if (effects)
+                ReadSynthParams(failing, value, path, entry.synth);
+            else
+                ReadMusicLoop(failing, value, path, entry.music);
+        } catch (const JsonReadError& e) {
+            Log::Error(std::string(e.what()) + "; left out");
+            continue;
+        }
+        into.emplace(name, std::move(entry));
+    }
 }
 
 void SoundBank::Clear() {

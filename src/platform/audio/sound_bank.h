@@ -4,14 +4,16 @@
 //   {"effects": {"pick": {"wave": "square", "frequency": 880, ...}, ...},
 //    "music":   {"island": {"bpm": 104, "tracks": [...]}}}
 //
-// An entry that does not read is reported in one line naming the file and the entry and left
-// out; the others still load. Rendering is separate from reading, so a run that plays no
-// device (headless, tests) knows every name without spending the time to render.
+// An entry that does not read is reported in one line naming the file, the JSON path of the
+// fault and what was expected there, and left out; the others still load. Rendering is separate
+// from reading, so a run that plays no device (headless, tests) knows every name without spending
+// the time to render.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,10 @@ class SoundBank {
         std::unique_ptr<Clip> clip;  // stable address: the mixer points at it
     };
     static const Clip* Find(const std::map<std::string, Entry>& from, const std::string& name);
+    // Reads the named sounds of one section ("effects" or "music") into `into`.
+    static void LoadSection(const std::string& file, const std::string& section,
+                            const nlohmann::json& entries, std::map<std::string, Entry>& into,
+                            bool effects);
 
     std::map<std::string, Entry> effects_;
     std::map<std::string, Entry> music_;

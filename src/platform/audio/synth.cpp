@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "platform/assets/json_reader.h"
+
 namespace engine {
 
 namespace {
@@ -46,16 +48,15 @@ constexpr std::array<std::pair<const char*, Wave>, 5> kWaves{{{"square", Wave::S
                                                               {"sine", Wave::Sine},
                                                               {"noise", Wave::Noise}}};
 
-bool ReadWave(const nlohmann::json& value, Wave& wave, std::string& error) {
+bool ReadWave(const JsonReader& r, const nlohmann::json& value, const std::string& path,
+              Wave& wave) {
     if (value.is_string())
         for (const auto& [name, w] : kWaves)
             if (value.get<std::string>() == name) {
                 wave = w;
                 return true;
             }
-    error =
-        fmt::format("\"wave\": {} is not one of square, saw, triangle, sine, noise", value.dump());
-    return false;
+    return r.expected(path, "one of square, saw, triangle, sine, noise", value);
 }
 
 // A small generator of our own so a noise sound renders the same on every machine.
@@ -75,22 +76,18 @@ float PoleCoefficient(float cutoff, int sampleRate) {
 
 }  // namespace
 
-bool ReadSynthParams(const nlohmann::json& json, SynthParams& params, std::string& error) {
-    if (!json.is_object()) {
-        error = "a sound is a JSON object of synthesizer parameters";
-        return false;
-    }
+bool ReadSynthParams(const JsonReader& r, const nlohmann::json& json, const std::string& path,
+                     SynthParams& params) {
+    if (!json.is_object()) return r.expected(path, "an object of synthesizer parameters", json);
     for (const auto& [key, value] : json.items()) {
+        const std::string at = JsonMember(path, key);
         if (key == "wave") {
-            if (!ReadWave(value, params.wave, error)) return false;
+            if (!ReadWave(r, value, at, params.wave)) return false;
             continue;
         }
         if (key == "seed") {
-            if (!value.is_number_unsigned()) {
-                error =
-                    fmt::format("\"seed\": {} is not a whole number of 0 or more", value.dump());
-                return false;
-            }
+            if (!value.is_number_unsigned())
+                return r.expected(at, "a whole number of 0 or more", value);
             params.seed = value.get<unsigned>();
             continue;
         }
@@ -98,20 +95,11 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& params, std::strin
         const auto field =
             std::find_if(kFloatFields.begin(), kFloatFields.end(),
                          [&name = key](const FloatField& f) { return name == f.name; });
-        if (field == kFloatFields.end()) {
-            error = fmt::format("\"{}\" is not a synthesizer parameter", key);
-            return false;
-        }
-        if (!value.is_number()) {
-            error = fmt::format("\"{}\": {} is not a number", key, value.dump());
-            return false;
-        }
+        if (field == kFloatFields.end()) return r.problem(at, "not a synthesizer parameter");
+        const std::string range = fmt::format("a number in {}..{}", field->min, field->max);
+        if (!value.is_number()) return r.expected(at, range, value);
         const float v = value.get<float>();
-        if (!(v >= field->min && v <= field->max)) {
-            error = fmt::format("\"{}\": {} is outside {}..{}", key, value.dump(), field->min,
-                                field->max);
-            return false;
-        }
+        if (!(v >= field->min && v <= field->max)) return r.expected(at, range, value);
         params.*(field->member) = v;
     }
     return true;

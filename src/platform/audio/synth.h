@@ -40,9 +40,13 @@ struct SynthParams {
     unsigned seed = 1;  // noise: the same seed, the same sound
 };
 
-// Reads the parameters of `json` over the defaults. False with `error` naming the field and
-// what is wrong (an unknown field, a wrong type, a value out of range).
-bool ReadSynthParams(const nlohmann::json& json, SynthParams& params, std::string& error);
+class JsonReader;
+
+// Reads the parameters of `json`, at `path` in the reader's file, over the defaults. A problem
+// (an unknown field, a wrong type, a value out of range) goes to `r` with its path, and the
+// answer is false (a failing reader throws instead).
+bool ReadSynthParams(const JsonReader& r, const nlohmann::json& json, const std::string& path,
+                     SynthParams& params);
 
 // The whole sound, attack to the end of the decay, at `sampleRate`.
 std::vector<float> RenderSynth(const SynthParams& params, int sampleRate);
