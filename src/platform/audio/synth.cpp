@@ -74,6 +74,40 @@ float PoleCoefficient(float cutoff, int sampleRate) {
            std::exp(-2.0f * std::numbers::pi_v<float> * cutoff / static_cast<float>(sampleRate));
 }
 
+// One sample of the oscillator at `ph` (0..1 through its period).
+[[gnu::always_inline]] inline float WaveSample(Wave wave, float ph, float duty, float noiseValue) {
+    switch (wave) {
+        case Wave::Square: {
+            // Levels that average to zero whatever the duty, so a thin pulse adds no offset.
+            const float d = std::clamp(duty, 0.02f, 0.98f);
+            return ph < d ? 1.0f - d : -d;
+        }
+        case Wave::Saw:
+            return 1.0f - 2.0f * ph;
+        case Wave::Triangle:
+            return ph < 0.5f ? 4.0f * ph - 1.0f : 3.0f - 4.0f * ph;
+        case Wave::Sine:
+            return std::sin(2.0f * std::numbers::pi_v<float> * ph);
+        case Wave::Noise:
+            return noiseValue;
+    }
+    return 0.0f;
+}
+
+// The loudness `t` seconds in: rise, hold (with the punch fading out over it), fall.
+[[gnu::always_inline]] inline float Envelope(const SynthParams& p, float t) {
+    float env;
+    if (t < p.attack) {
+        env = t / p.attack;
+    } else if (t < p.attack + p.sustain) {
+        const float into = p.sustain > 0.0f ? (t - p.attack) / p.sustain : 1.0f;
+        env = 1.0f + p.punch * (1.0f - into);
+    } else {
+        env = p.decay > 0.0f ? 1.0f - (t - p.attack - p.sustain) / p.decay : 0.0f;
+    }
+    return std::max(env, 0.0f);
+}
+
 }  // namespace
 
 bool ReadSynthParams(const JsonReader& r, const nlohmann::json& json, const std::string& path,
@@ -137,41 +171,8 @@ std::vector<float> RenderSynth(const SynthParams& p, int sampleRate) {
             phase -= std::floor(phase);
             noiseValue = noise.next();
         }
-        const float ph = static_cast<float>(phase);
-        float s = 0.0f;
-        switch (p.wave) {
-            case Wave::Square: {
-                // Levels that average to zero whatever the duty, so a thin pulse adds no offset.
-                const float d = std::clamp(duty, 0.02f, 0.98f);
-                s = ph < d ? 1.0f - d : -d;
-                break;
-            }
-            case Wave::Saw:
-                s = 1.0f - 2.0f * ph;
-                break;
-            case Wave::Triangle:
-                s = ph < 0.5f ? 4.0f * ph - 1.0f : 3.0f - 4.0f * ph;
-                break;
-            case Wave::Sine:
-                s = std::sin(2.0f * std::numbers::pi_v<float> * ph);
-                break;
-            case Wave::Noise:
-                s = noiseValue;
-                break;
-        }
-
-        // Envelope: rise, hold (with the punch fading out over it), fall.
-        float env;
-        if (t < p.attack) {
-            env = t / p.attack;
-        } else if (t < p.attack + p.sustain) {
-            const float into = p.sustain > 0.0f ? (t - p.attack) / p.sustain : 1.0f;
-            env = 1.0f + p.punch * (1.0f - into);
-        } else {
-            env = p.decay > 0.0f ? 1.0f - (t - p.attack - p.sustain) / p.decay : 0.0f;
-        }
-        env = std::max(env, 0.0f);
-
+        const float s = WaveSample(p.wave, static_cast<float>(phase), duty, noiseValue);
+        const float env = Envelope(p, t);
         low += (s - low) * lowK;
         high += (low - high) * highK;
         out.push_back(std::clamp((low - high) * env * p.volume, -1.0f, 1.0f));
