@@ -69,6 +69,8 @@ format-check:
 	@bash scripts/install-deps.sh format
 	@$(FORMATTED) | xargs clang-format --dry-run --Werror
 	@python3 scripts/format-json.py --check
+	@python3 scripts/long-functions.py --check
+	@bash scripts/layer-includes.sh --check
 
 # Browser build: the page's server, the browser test and benchmarks. They need the browser
 # group of scripts/install-deps.sh and the node packages of web/test/package-lock.json.

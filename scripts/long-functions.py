@@ -2,8 +2,9 @@
 """Lists the functions of src/ longer than a limit (default 60 lines), longest first:
 "lines  file:line  name". Reads clang-formatted code: a function is a body opened by a line
 ending in "{" after a signature, at namespace or class level, closed by "}" at the same indent.
+With --check (make format-check) it fails when it lists any.
 
-    scripts/long-functions.py [LIMIT] [SRC_DIR]
+    scripts/long-functions.py [--check] [LIMIT] [SRC_DIR]
 """
 import os
 import re
@@ -36,8 +37,11 @@ def functions(path):
 
 
 def main():
-    limit = int(sys.argv[1]) if len(sys.argv) > 1 else 60
-    src = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    limit = int(args[0]) if len(args) > 0 else 60
+    src = args[1] if len(args) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
     found = []
     for root, _, names in os.walk(src):
         for n in names:
@@ -48,6 +52,10 @@ def main():
                         found.append((length, f"{os.path.relpath(path, src)}:{line}", name))
     for length, where, name in sorted(found, reverse=True):
         print(f"{length:4}  {where}  {name}")
+    if check and found:
+        print(f"long-functions: {len(found)} function(s) over {limit} lines; split them into named steps",
+              file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":
