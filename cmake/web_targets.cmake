@@ -31,9 +31,11 @@ target_link_options(talkisle_web_link INTERFACE
   -sINITIAL_MEMORY=64MB -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/page_library.js")
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/page_library.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/audio_library.js")
 set_property(TARGET talkisle_web_link APPEND PROPERTY INTERFACE_LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/platform/web/page_library.js)
+  ${CMAKE_SOURCE_DIR}/src/platform/web/page_library.js
+  ${CMAKE_SOURCE_DIR}/src/platform/web/audio_library.js)
 
 # The game's side of its page, for every program with the game's own parts.
 target_link_options(talkisle_app INTERFACE

@@ -1,6 +1,6 @@
 // The mixer: voices summed at their volumes, fades at every start and end, buses that glide
-// (ducking) and stop, voice stealing, a full command ring, seamless loops, and a Mix that
-// never allocates.
+// (ducking) and stop, voice stealing, a full command ring, seamless loops, the limiter on the
+// sum, and a Mix that never allocates, straight or through a rate converter.
 #include "platform/audio/mixer.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/peak_limiter.h"
+#include "platform/audio/rate_converter.h"
 
 namespace {
 
@@ -228,13 +229,17 @@ TEST(Mixer, MixingNeverAllocates) {
     const Clip music = Constant(0.1f, 777, true), effect = Constant(0.2f, 3000);
     std::vector<float> out(512);
     Mixer m;
+    engine::RateConverter at48k(48000);  // a browser that will not run at the mixer's rate
     CountAllocations counter;
     m.Play(music, 1.0f, AudioBus::Music);
     for (int buffer = 0; buffer < 200; ++buffer) {
         if (buffer % 3 == 0) m.Play(effect, 0.7f, AudioBus::Effects);
         if (buffer == 50) m.SetBusGain(AudioBus::Music, 0.35f, 0.4f);
         if (buffer == 150) m.StopBus(AudioBus::Music, 0.2f);
-        m.Mix(out.data(), out.size());
+        if (buffer % 2 == 0)
+            m.Mix(out.data(), out.size());
+        else
+            at48k.Fill(m, out.data(), out.size());
     }
     EXPECT_EQ(counter.count, 0);
 }

@@ -114,7 +114,8 @@ async function main() {
   const served = [];
   const { server, url } = await serve(options.build);
   server.on("request", (request) => served.push(request.url));
-  const browser = await launchChromium();
+  // Audio waits for a gesture as on a phone (headless Chromium otherwise lets any page play).
+  const browser = await launchChromium(["--autoplay-policy=document-user-activation-required"]);
   const goodRuns = [];
   let firstLevelPlayed = false;
   try {
@@ -206,6 +207,41 @@ async function main() {
              `press at (${press.x.toFixed(1)}, ${press.y.toFixed(1)}), tapped (${want.x.toFixed(1)}, ${want.y.toFixed(1)})`);
       await waitForPrinted(run, hasEvent(seen, (e) => (e.e === "copy" && e.key === "TouchPoint") || (e.e === "anim" && e.object === "Player" && e.state === "Run")),
                            3000, "touch marker or the player running after the tap");
+      await context.close();
+    });
+
+    // Sound: the page's Web Audio waits for the first touch, then plays what the mixer fills;
+    // a hidden page suspends it. Headless Chromium plays into a silent sink, still pulling.
+    await check("sound starts at the first touch, plays the mixer's samples and stops on a hidden page", async () => {
+      const context = await browser.newContext(PHONE);
+      const run = await openGame(context, url, `?seed=${SEED}&trace=/dev/stdout`);
+      goodRuns.push(run);
+      // Waiting on the trace, not on the page: playwright's evaluate counts as a user gesture.
+      await waitForPrinted(run, () => traceEvents(run).some((e) => e.e === "sound"), START_TIMEOUT, "sound traced");
+      await run.page.waitForTimeout(500);
+      const audio = () => run.page.evaluate(() => window.talkisle.audio);
+      const before = await audio();
+      // Not playing yet, but the mixer kept moving (unheard), so nothing piles up for the touch.
+      expect(before && before.state !== "running" && before.fills === 0 && before.unheard > 0, `before a touch: ${JSON.stringify(before)}`);
+      const touch = await context.newCDPSession(run.page);
+      await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 20, y: 20 }] });
+      await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await run.page.waitForFunction(() => { const a = window.talkisle.audio; return a.state === "running" && a.audible > 0; }, null, { timeout: 5000 })
+        .catch(async () => { throw new Error(`after a touch: ${JSON.stringify(await audio())}`); });
+      const setHidden = (hidden) => run.page.evaluate((hidden) => {
+        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+      await setHidden(true);
+      await run.page.waitForFunction(() => window.talkisle.audio.state === "suspended", null, { timeout: 3000 })
+        .catch(async () => { throw new Error(`hidden: ${JSON.stringify(await audio())}`); });
+      const hiddenFills = (await audio()).fills;
+      await run.page.waitForTimeout(300);
+      expect((await audio()).fills === hiddenFills, "the mixer was still asked for samples while hidden");
+      await setHidden(false);
+      await run.page.waitForFunction((n) => { const a = window.talkisle.audio; return a.state === "running" && a.fills > n; }, hiddenFills, { timeout: 3000 })
+        .catch(async () => { throw new Error(`shown again: ${JSON.stringify(await audio())}`); });
       await context.close();
     });
 

@@ -1,7 +1,8 @@
 // The browser's backend: the page's canvas with a WebGL 2 context drawn by the GL renderer, one
 // frame per animation frame. Touches, the mouse and the keyboard become the same pointer and
 // key input a window run gets; the canvas follows the page's size at the device pixel ratio;
-// a hidden page pauses as a window without focus does, and flushes the stored settings.
+// a hidden page pauses as a window without focus does, sound included, and flushes the stored
+// settings. Sound goes out through Web Audio (web_audio.cpp).
 #include <emscripten/html5.h>
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include <glm/common.hpp>
 #include <string>
 
+#include "platform/audio/audio.h"
 #include "platform/device/backend.h"
 #include "platform/device/log.h"
 #include "platform/device/screen.h"
@@ -22,6 +24,7 @@
 #include "platform/time/frame_loop.h"
 #include "platform/ui/text_input.h"
 #include "platform/web/page.h"
+#include "platform/web/web_audio.h"
 
 namespace engine {
 
@@ -227,6 +230,7 @@ class PageBackend final : public Backend {
 
     // Paused while the page is hidden; resumes only a pause this backend made.
     void updatePause() {
+        Audio::SetSuspended(hidden_);
         if (hidden_ && !pausedByUs_ && !FrameLoop::Paused()) {
             FrameLoop::SetPaused(true);
             pausedByUs_ = true;
@@ -270,6 +274,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     auto b = std::make_unique<PageBackend>();
     if (!b->open(options, error)) return nullptr;
     Vibration::SetHapticOpener(OpenPageVibrator);
+    Audio::SetDeviceOpener(OpenWebAudio);
     return b;
 }
 
