@@ -78,7 +78,8 @@ template <class W>
 class WindowButton : public engine::Component {
   public:
     void StepCreate() override {
-        if (auto* b = object().GetComponent<engine::Button>())
+        // `template`: clang 14 (the browser build's) takes the call as dependent here.
+        if (auto* b = this->object().template GetComponent<engine::Button>())
             b->onClick.Add(this, &WindowButton::OnOpen);
     }
     void OnOpen() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "data/csv_manager.h"
@@ -52,7 +53,8 @@ class LoadingTest : public EngineFixture {
         return SceneManager::Find("Canvas/Progress")->GetComponent<Slider>()->value();
     }
     static int logCount(const std::string& line) {
-        return static_cast<int>(std::ranges::count(Log::Recent(), line));
+        const auto& recent = Log::Recent();  // libc++ 13 (the browser build's) has no ranges::count
+        return static_cast<int>(std::count(recent.begin(), recent.end(), line));
     }
 };
 }  // namespace
