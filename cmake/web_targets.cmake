@@ -73,7 +73,7 @@ foreach(gtest_target gtest gtest_main gmock gmock_main)
   target_compile_options(${gtest_target} PRIVATE -fwasm-exceptions)
 endforeach()
 
-set(TALKISLE_WEB_TEST_MODULES animation app camera character core data device input interview
+set(TALKISLE_WEB_TEST_MODULES animation app audio camera character core data device input interview
   physics platform services shell ui world)
 # Whole files that start a program of the machine (the desktop's executable, a script).
 set(TALKISLE_WEB_TEST_FILES_LEFT_OUT

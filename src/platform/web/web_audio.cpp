@@ -60,8 +60,8 @@ class WebAudioDevice final : public AudioDevice {
 
     std::string Describe() const override {
         return fmt::format(
-            "Web Audio, {} Hz mono{}, {} frames a buffer, heard from the first touch or key",
-            rate_, converter_ ? fmt::format(" (converted from {} Hz)", kAudioSampleRate) : "",
+            "Web Audio, {} Hz mono{}, {} frames a buffer, heard from the first touch or key", rate_,
+            converter_ ? fmt::format(" (converted from {} Hz)", kAudioSampleRate) : "",
             kBufferFrames);
     }
 
@@ -76,7 +76,7 @@ class WebAudioDevice final : public AudioDevice {
     }
 
     Mixer& mixer_;
-    std::vector<float> buffer_;  // sized once; the page keeps a view of it
+    std::vector<float> buffer_;                 // sized once; the page keeps a view of it
     std::unique_ptr<RateConverter> converter_;  // only where the page runs at another rate
     int rate_ = 0;
 };
