@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <set>
 
 #include "core/tq_config.h"
@@ -13,17 +15,57 @@
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/log.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/math.h"
 #include "platform/time/clock.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
+#include "world/road.h"
 #include "world/vehicle.h"
 #include "world/world_fixture.h"
 
 using namespace engine;
 
 namespace {
-class LevelTest : public WorldFixture {};
+class LevelTest : public WorldFixture {
+  protected:
+    // What a level places off the shore (tagged "Offshore": a landmark's islet, a jetty, a
+    // boat) is out of everyone's way: no walkable ground under its shapes, so it changes no
+    // one's path, and no road through them, so no car drives through it.
+    static void ExpectOffshoreOutOfTheWay(const Level& level) {
+        auto offshore = [](const SceneObject* o) {
+            for (; o; o = o->parent())
+                if (o->tag == "Offshore") return true;
+            return false;
+        };
+        int shapes = 0;
+        for (MeshRenderer* shape : level.object().GetComponentsInChildren<MeshRenderer>()) {
+            if (!offshore(&shape->object())) continue;
+            ++shapes;
+            // The middle of the shape's footprint and eight points round its rim.
+            for (int i = 0; i <= 8; ++i) {
+                const float a = glm::radians(45.0f * float(i));
+                const glm::vec2 unit =
+                    i == 8 ? glm::vec2(0.0f) : 0.5f * glm::vec2(std::cos(a), std::sin(a));
+                glm::vec3 p =
+                    glm::vec3(shape->shapeToWorld() * glm::vec4(unit.x, 0.0f, unit.y, 1.0f));
+                p.y = 0.5f;
+                float y = 0.0f;
+                EXPECT_FALSE(Physics::GroundBelow(p, y))
+                    << shape->object().path() << " stands on walkable ground at " << p.x << ", "
+                    << p.z;
+                if (const Road* road = Road::Nearest(p)) {
+                    EXPECT_GT(road->DistanceTo(p), 0.5f * road->width)
+                        << road->object().path() << " runs through " << shape->object().path();
+                }
+            }
+        }
+        // Islands 6 and 7 have theirs on the island: the hill and the lighthouse.
+        if (level.object().name != "Level 6" && level.object().name != "Level 7") {
+            EXPECT_GT(shapes, 0) << "the landmark off the shore";
+        }
+    }
+};
 
 size_t SpawnPoints(const Level& level, const char* container) {
     const SceneObject* c = level.object().FindChild(container);
@@ -111,6 +153,7 @@ TEST_F(LevelTest, EveryHandMadeLevelIsSoundContent) {
         ASSERT_TRUE(Physics::GroundBelow(GameManager::Inst()->Pc->transform().position(), y));
         for (const auto& npc : level->npcList())
             EXPECT_TRUE(Physics::GroundBelow(npc->transform().position(), y)) << npc->object().name;
+        ExpectOffshoreOutOfTheWay(*level);
         EXPECT_TRUE(Log::Recent().empty()) << Log::Recent().front();
     }
 }
