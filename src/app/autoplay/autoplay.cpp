@@ -73,7 +73,10 @@ void Autoplay::Reset() {
     thumb_ = Thumb();
     sidestepUntil_ = 0.0;
     pickerTapped_.reset();
+    pickerChoice_ = 0;
     resultTapped_.reset();
+    buttonPressed_.reset();
+    buttonMissed_ = false;
     linesSaid_ = 0;
     walkTarget_.reset();
     stillSince_ = 0.0;
@@ -91,7 +94,12 @@ void Autoplay::Run(engine::Phase) {
     } else if (engine::Time::time() - progressAt_ > kStallSeconds) {
         stalled_ = true;
     }
-    if (finger_.Update()) return;  // this frame lifts the finger of the last tap
+    const glm::vec2 lifted = finger_.where();
+    if (finger_.Update()) {  // this frame lifts the finger of the last tap
+        buttonMissed_ = buttonPressed_ && !ReachesWidget(lifted, *buttonPressed_);
+        buttonPressed_.reset();
+        return;
+    }
     GameManager* game = RunningGame();
     if (!game) return;  // still booting
     const bool stick = UserManager::IsValid() && UserManager::Inst()->UseJoystick();
@@ -168,21 +176,35 @@ bool Autoplay::SteerTowardsPerson(GameManager& game) {
 bool Autoplay::TapCollect() {
     InterviewResult* result = InterviewResult::Inst();
     if (!result) return false;
-    if (resultTapped_ == result) return true;
+    if (resultTapped_ == result && !buttonMissed_) return true;
     // The collect button shows once the stars are lit.
     auto* collect = result->object().GetComponentInChildren<engine::Button>();
     if (!collect || !collect->interactable()) return true;
     if (auto centre = WidgetCentre(collect->object())) {
-        finger_.Tap(*centre);
+        TapButton(*centre, collect->object());
         resultTapped_ = engine::Ref<InterviewResult>(result);
     }
     return true;
 }
 
+void Autoplay::TapButton(glm::vec2 centre, engine::SceneObject& button) {
+    finger_.Tap(centre);
+    buttonPressed_ = engine::Ref<engine::SceneObject>(&button);
+    buttonMissed_ = false;
+}
+
 bool Autoplay::TapPicker(GameManager& game) {
     SelectTalk* picker = SelectTalk::Inst();
-    if (!picker || pickerTapped_ == picker) return false;
+    if (!picker) return false;
     const auto& buttons = picker->BtnList;
+    if (pickerTapped_ == picker) {
+        if (!buttonMissed_ || pickerChoice_ >= buttons.size() || !Shown(buttons[pickerChoice_]))
+            return false;
+        // The line chosen stays chosen: only the tap is made again.
+        if (auto centre = WidgetCentre(buttons[pickerChoice_]->object()))
+            TapButton(*centre, buttons[pickerChoice_]->object());
+        return true;
+    }
     if (buttons.size() < 2 || !Shown(buttons[0]) || !Shown(buttons[1])) return true;
     const engine::Label* first = LabelOf(*buttons[0]);
     const engine::Label* second = LabelOf(*buttons[1]);
@@ -207,8 +229,9 @@ bool Autoplay::TapPicker(GameManager& game) {
     }
     auto centre = WidgetCentre(buttons[choice]->object());
     if (!centre) return true;  // covered or not laid out yet: look again next frame
-    finger_.Tap(*centre);
+    TapButton(*centre, buttons[choice]->object());
     pickerTapped_ = engine::Ref<SelectTalk>(picker);
+    pickerChoice_ = choice;
     if (choice != 2) ++linesSaid_;
     return true;
 }

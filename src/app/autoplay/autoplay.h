@@ -22,6 +22,7 @@
 #include "app/autoplay/transcript.h"
 #include "app/options.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
 #include "platform/time/frame_loop.h"
 
 class GameManager;
@@ -73,6 +74,8 @@ class Autoplay : public engine::FrameSystem {
     bool Stalled() const { return stalled_; }
 
   private:
+    // Taps a window's button; the release is checked against it.
+    void TapButton(glm::vec2 centre, engine::SceneObject& button);
     bool TapCollect();
     bool TapPicker(GameManager& game);
     bool TapGuide();
@@ -94,7 +97,13 @@ class Autoplay : public engine::FrameSystem {
     double sidestepUntil_ = 0.0;
     float sidestepSign_ = 1.0f;
     engine::Ref<SelectTalk> pickerTapped_;
+    size_t pickerChoice_ = 0;  // the button of the tapped picker
     engine::Ref<InterviewResult> resultTapped_;
+    // The button the finger is on, and whether its last release fell beside it: the layout
+    // moved under the finger between the press and the release (the banner arriving, a turned
+    // phone), so the tap was lost and is made again.
+    engine::Ref<engine::SceneObject> buttonPressed_;
+    bool buttonMissed_ = false;
     int linesSaid_ = 0;
     engine::Ref<Npc> walkTarget_;
     glm::vec3 stillAt_{0.0f};

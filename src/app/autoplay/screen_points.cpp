@@ -37,9 +37,13 @@ std::optional<glm::vec2> WidgetCentre(const engine::SceneObject& widget) {
     const engine::Rect screen = rect->screenRect();
     if (screen.Empty()) return std::nullopt;
     const glm::vec2 centre = screen.center();
-    const engine::Graphic* hit = engine::EventSystem::Raycast(centre);
-    if (!hit || !IsWithin(hit->object(), widget)) return std::nullopt;
+    if (!ReachesWidget(centre, widget)) return std::nullopt;
     return centre;
+}
+
+bool ReachesWidget(glm::vec2 screen, const engine::SceneObject& widget) {
+    const engine::Graphic* hit = engine::EventSystem::Raycast(screen);
+    return hit && IsWithin(hit->object(), widget);
 }
 
 std::optional<glm::vec2> WorldTapPoint(const engine::Camera& camera, glm::vec3 world,

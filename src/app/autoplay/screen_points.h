@@ -18,6 +18,8 @@ namespace talkisle::app {
 // own or a child's graphic is the top-most raycast target there); nothing while it is hidden,
 // covered or has no rectangle.
 std::optional<glm::vec2> WidgetCentre(const engine::SceneObject& widget);
+// Whether a press or a release at `screen` reaches the widget, as above.
+bool ReachesWidget(glm::vec2 screen, const engine::SceneObject& widget);
 
 // The screen point over `world` as seen through `camera` where a press lands on the ground of
 // `groundMask`: `margin` pixels inside the screen, off the UI, over ground. When the place

@@ -15,6 +15,8 @@ class Tapper {
     bool Update();
     // Seconds since the last press began (large before the first).
     double SinceLastTap() const;
+    // Where the last press was.
+    glm::vec2 where() const { return where_; }
 
   private:
     bool down_ = false;
