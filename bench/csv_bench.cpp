@@ -70,7 +70,12 @@ std::string GenerateTable(size_t bytes) {
     std::mt19937 gen(42);
     std::string text;
     text.reserve(bytes + 4096);
-    for (int k = 0; k < kColumns; ++k) text += (k ? "," : "") + ("c" + std::to_string(k));
+    // Appended piece by piece: g++ 12 at -O3 reports a false overlap for "c" + std::to_string(k).
+    for (int k = 0; k < kColumns; ++k) {
+        if (k) text += ',';
+        text += 'c';
+        text += std::to_string(k);
+    }
     text += '\n';
     while (text.size() < bytes) {
         for (int k = 0; k < kColumns; ++k) {
