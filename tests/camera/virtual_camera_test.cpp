@@ -2,12 +2,16 @@
 // follow camera's offset and aim, and the orbit camera's rigs and horizontal axis.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "camera/camera_fixture.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/occluder_fade.h"
 #include "platform/scene/math.h"
 
 using namespace engine;
@@ -270,9 +274,9 @@ TEST_F(VirtualCameraTest, AWallBehindTheCameraPullsItInAlongItsLineAndItEasesBac
     Frame();
     ExpectNear(CameraPos(), {0, 0, -10});
 
-    // A car in the way is passed through; a wall at z -6..-5 is not.
+    // A car in the way is passed through; a wall at z -12..-5 that the camera stands in is not.
     SceneObject* car = Wall({0, 0, -3}, {2, 2, 2}, true);
-    SceneObject* wall = Wall({0, 0, -5.5f}, {4, 4, 1});
+    SceneObject* wall = Wall({0, 0, -8.5f}, {4, 4, 7});
     Frame();
     ExpectNear(CameraPos(), {0, 0, -5 + VirtualCamera::kWallMargin});
     EXPECT_NEAR(follow->wantedPose().position.z, -10.0f, 1e-3f) << "where it would stand";
@@ -289,9 +293,74 @@ TEST_F(VirtualCameraTest, AWallBehindTheCameraPullsItInAlongItsLineAndItEasesBac
     Destroy(car);
 }
 
-// The in-game follow camera's line: high behind the player, aimed at the chest. A hut wall
-// just behind the player once pulled the camera in to a metre from the aim point, into the
-// player's back, with the feet and the ground off the view.
+// Scenery on the camera's line is a wall only where the camera itself would stand in it or
+// against it; a hut the line merely passes through, the camera clear beyond it, leaves the
+// camera where it is (the hut is faded instead). Seen once on the second island: the follow
+// camera in the player's back because of the hut between them.
+TEST_F(VirtualCameraTest, OnlyAWallAtTheCameraPullsItInNotOneBetweenItAndTheTarget) {
+    auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
+    follow->followOffset = {0, 0, -10};
+    follow->follow = follow->lookAt = Ref<SceneObject>(player);
+    follow->avoidWalls = true;
+    struct Box {
+        glm::vec3 at, size;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Box> boxes;
+        float z;  // where the camera stands
+    } cases[] = {
+        {"a hut between", {{{0, 0, -5.5f}, {4, 4, 1}}}, -10.0f},
+        {"a hut just clear of the lens", {{{0, 0, -9.0f}, {4, 4, 1.2f}}}, -10.0f},
+        {"the camera inside a wall",
+         {{{0, 0, -9.0f}, {4, 4, 3}}},
+         -7.5f + VirtualCamera::kWallMargin},
+        {"a wall's face within the margin of the lens",
+         {{{0, 0, -10.1f}, {4, 4, 0.3f}}},
+         -9.95f + VirtualCamera::kWallMargin},
+        {"a hut between and a wall at the camera",
+         {{{0, 0, -3}, {4, 4, 1}}, {{0, 0, -10}, {4, 4, 3}}},
+         -8.5f + VirtualCamera::kWallMargin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SceneObject*> walls;
+        for (const Box& b : c.boxes) walls.push_back(Wall(b.at, b.size));
+        Frame();
+        EXPECT_NEAR(CameraPos().z, c.z, 1e-3f);
+        for (SceneObject* w : walls) Destroy(w);
+        Advance(3.0);  // clear again: back out
+        EXPECT_NEAR(CameraPos().z, -10.0f, 1e-3f);
+    }
+}
+
+// The follow camera of the game with the fade on the main camera: a hut between the camera
+// and the player leaves the camera at its distance and is drawn faded until it is clear.
+TEST_F(VirtualCameraTest, AHutBetweenTheCameraAndThePlayerFadesAndTheCameraKeepsItsDistance) {
+    auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
+    follow->followOffset = {0, 9, -11};
+    follow->lookAtOffset = {0, 1, 0};
+    follow->follow = follow->lookAt = Ref<SceneObject>(player);
+    follow->avoidWalls = true;
+    follow->nearestToAim = 3.0f;
+    auto* fade = camera->object().AddComponent<OccluderFade>();
+    fade->subjects = {Ref<SceneObject>(player)};
+    SceneObject* hut = Wall({0, 1.5f, -3.5f}, {4, 3, 3});
+    auto* walls = hut->AddComponent<MeshRenderer>();
+    walls->size = {4, 3, 3};
+    Advance(fade->fadeTime + 0.05);
+    const glm::vec3 aim = player->transform.position() + follow->lookAtOffset;
+    EXPECT_NEAR(glm::distance(CameraPos(), aim), glm::length(glm::vec3(0, 8, -11)), 1e-3f);
+    EXPECT_FLOAT_EQ(walls->fade, fade->fadedAlpha);
+
+    player->transform.localPosition = {8, 0, 0};  // the player walks out from behind it
+    Advance(fade->fadeTime + 0.05);
+    EXPECT_FLOAT_EQ(walls->fade, 1.0f);
+}
+
+// The in-game follow camera's line: high behind the player, aimed at the chest. A wall that
+// the camera stands in, beginning just behind the player, once pulled the camera in to a metre
+// from the aim point, into the player's back, with the feet and the ground off the view.
 TEST_F(VirtualCameraTest, AWallCloseBehindTheTargetPullsTheCameraNoNearerThanNearestToAim) {
     auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
     follow->fieldOfView = 40.0f;
@@ -301,7 +370,7 @@ TEST_F(VirtualCameraTest, AWallCloseBehindTheTargetPullsTheCameraNoNearerThanNea
     follow->avoidWalls = true;
     follow->nearestToAim = 3.0f;
     const glm::vec3 aim(0, 1, 0);
-    SceneObject* near = Wall({0, 2, -1.5f}, {4, 4, 1});  // its face 1 m behind the player
+    SceneObject* near = Wall({0, 5, -6.5f}, {4, 10, 11});  // its face 1 m behind the player
     Frame();
     EXPECT_NEAR(glm::distance(CameraPos(), aim), 3.0f, 1e-3f) << "stops at nearestToAim";
     const glm::vec3 feet = camera->WorldToViewportPoint(player->transform.position());
@@ -310,12 +379,34 @@ TEST_F(VirtualCameraTest, AWallCloseBehindTheTargetPullsTheCameraNoNearerThanNea
 
     // A wall further back pulls it in to just before the wall, as before.
     Destroy(near);
-    SceneObject* far = Wall({0, 5.1f, -5.7f}, {4, 1, 1});
+    SceneObject* far = Wall({0, 8, -9}, {4, 6, 6});
     Advance(3.0);
     const float reach = glm::distance(CameraPos(), aim);
     EXPECT_GT(reach, 3.0f);
     EXPECT_LT(reach, glm::distance(follow->wantedPose().position, aim) - 1.0f);
     Destroy(far);
+}
+
+// A camera switched on before it has anything to follow (the in-game camera before the level
+// has its player) cuts to its follow distance once given a target, and again for each new
+// one: it used to open every level a metre from the player and ease out from there.
+TEST_F(VirtualCameraTest, ANewTargetIsCutToAtTheFollowDistance) {
+    auto* follow = MakeObject("Follow", {0, 9, -11})->AddComponent<FollowCamera>();
+    follow->followOffset = {0, 9, -11};
+    follow->lookAtOffset = {0, 1, 0};
+    follow->damping = 0.25f;
+    follow->avoidWalls = true;
+    follow->nearestToAim = 3.0f;
+    Frame();  // running with no target
+    const float distance = glm::length(follow->followOffset - follow->lookAtOffset);
+    SceneObject* next = MakeObject("Next player", {30, 0, 12});
+    for (SceneObject* target : {player, next}) {
+        follow->follow = follow->lookAt = Ref<SceneObject>(target);
+        Frame();
+        const glm::vec3 aim = target->transform.position() + follow->lookAtOffset;
+        EXPECT_NEAR(glm::distance(CameraPos(), aim), distance, 1e-3f) << target->name;
+        ExpectNear(CameraPos(), target->transform.position() + follow->followOffset);
+    }
 }
 
 TEST_F(VirtualCameraTest, ScreenYShowsTheAimPointAtThatHeight) {

@@ -2,20 +2,25 @@
 // then the likes counter.
 #include "game/in_game_init.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
 #include "core/user_manager.h"
 #include "game/game_manager.h"
 #include "game/my_likes.h"
+#include "game/player.h"
 #include "game/ui_manager.h"
 #include "platform/assets/template_store.h"
+#include "platform/camera/follow_camera.h"
 #include "platform/device/stored_settings.h"
 #include "platform/device/trace.h"
 #include "platform/input/on_screen_joystick.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_loader.h"
 #include "services/ad_manager.h"
 #include "test_support/engine_fixture.h"
 #include "world/input_manager.h"
@@ -152,4 +157,33 @@ TEST_F(InGameSceneStartTest, AStoredJoystickSettingPutsTheJoystickInItsLayer) {
     for (const SceneObject* o = &stick->object(); o; o = o->parent())
         underLayer = underLayer || o == layer;
     EXPECT_TRUE(underLayer);
+}
+
+// Each island opens with the camera already at its follow distance from the player: it used
+// to open a metre from the player's back and take three seconds to ease out.
+TEST_F(InGameSceneStartTest, EachLevelOpensWithTheCameraAtItsFollowDistance) {
+    StoredSettings::SetInt("usr_level", 1);
+    // Loaded as the loading screen does: the scene takes over at a frame's boundary, and its
+    // cameras run a frame before its level has a player.
+    const auto load = SceneLoader::LoadAsync("InGame");
+    for (int i = 0; i < 200 && !load->isDone(); ++i) Frame();
+    ASSERT_TRUE(load->isDone() && !load->failed());
+    auto* follow = SceneManager::Find("Cameras/FollowCam")->GetComponent<FollowCamera>();
+    const SceneObject* eye = SceneManager::Find("Cameras/Main Camera");
+    ASSERT_TRUE(follow && eye);
+    const float distance = glm::length(follow->followOffset - follow->lookAtOffset);
+    for (int level = 1; level <= 7; ++level) {
+        SCOPED_TRACE(fmt::format("level {}", level));
+        if (level > 1) GameManager::Inst()->OnLevelFinished();
+        const SceneObject* player = nullptr;
+        for (int i = 0; i < 10 && !player; ++i) {
+            if (level > 1 || i > 0) Frame();
+            if (GameManager::Inst()->Pc) player = &GameManager::Inst()->Pc->object();
+        }
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(follow->follow.get(), player);
+        EXPECT_EQ(GameManager::Inst()->curLv(), level);
+        const glm::vec3 aim = player->transform.position() + follow->lookAtOffset;
+        EXPECT_GT(glm::distance(eye->transform.position(), aim), distance - 0.5f);
+    }
 }

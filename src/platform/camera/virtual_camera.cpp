@@ -30,6 +30,11 @@ const std::vector<VirtualCamera*>& VirtualCamera::Running() {
 }
 
 void VirtualCamera::UpdatePose(float dt) {
+    // A new target is cut to, as at switch-on: easing over from where the camera stood for the
+    // last one (or for none, before a level had its player) would sweep through the scene.
+    if (follow.get() != seenFollow_.get() || lookAt.get() != seenLookAt_.get()) snapNext_ = true;
+    seenFollow_ = follow;
+    seenLookAt_ = lookAt;
     const bool snap = snapNext_;
     wanted_ = computePose(dt, snap);
     snapNext_ = false;
@@ -69,14 +74,19 @@ float VirtualCamera::clearReach(const CameraPose& wanted) const {
     const glm::vec3 dir = line / full;
     const uint32_t mask = ~Physics::LayerMask(Physics::kWalkableLayer);
     float travelled = 0.0f;
-    // Movable things (people, cars) are passed through: only scenery stops the camera.
+    // Movable things (people, cars) are passed through, and so is scenery the line goes
+    // through with the camera clear of it beyond: only a wall the camera stands in or against
+    // stops it.
     for (int i = 0; i < 8 && travelled < full; ++i) {
         const RaycastHit hit =
             Physics::Raycast({wanted.aim + dir * travelled, dir}, full - travelled, mask, false);
         if (!hit) break;
         const float at = travelled + hit.distance;
-        if (!hit.collider->object().GetComponentInParent<Rigidbody>())
+        if (!hit.collider->object().GetComponentInParent<Rigidbody>() &&
+            physics::Overlap(hit.collider->WorldShape(),
+                             physics::Shape::Sphere(wanted.position, kWallMargin)))
             return std::clamp(at - kWallMargin, std::min(nearestToAim, full), full);
+        // Passed through with the camera clear beyond it: an occluder, not a wall.
         travelled = at + 1e-3f;
     }
     return full;

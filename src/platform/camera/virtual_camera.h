@@ -6,12 +6,17 @@
 // brain asks every running virtual camera for its pose; the camera also moves its own object
 // there, so its transform shows where it looks from.
 //
-// With `avoidWalls` the camera never stands behind a wall from what it looks at: when a solid
-// collider of the scenery (one without a rigid body, off the walkable ground) lies on the line
-// from the aim point to the camera, the camera moves in along that line to just before it, and
-// eases back out once the line is clear. It comes no nearer the aim point than `nearestToAim`:
-// a wall closer than that behind the subject would put the camera inside it, with the subject's
-// feet off the view, so the camera stays there and the wall is left to an OccluderFade.
+// With `avoidWalls` the camera never stands inside a wall: when a solid collider of the scenery
+// (one without a rigid body, off the walkable ground) lies on the line from the aim point to the
+// camera and the camera itself stands in it or against it, the camera moves in along that line
+// to just before it, and eases back out once it is clear. Scenery the line only passes through,
+// with the camera clear beyond it (a hut between the camera and the player), keeps the camera
+// where it is and is left to an OccluderFade. The camera comes no nearer the aim point than
+// `nearestToAim`: a wall closer than that behind the subject would put the camera inside it,
+// with the subject's feet off the view, so the camera stays there and the wall is faded too.
+//
+// A camera cuts to its place on its first update after switching on, and whenever it is given
+// a new follow or look-at target (a level's new player).
 //
 // Template fields: "priority" (int, default 10), "fieldOfView" (degrees, 60), "follow" and
 // "lookAt" ("@path" of the targets), "lookAtOffset" ([x, y, z] added to the aim point),
@@ -95,6 +100,7 @@ class VirtualCamera : public Component {
     float clearReach(const CameraPose& wanted) const;
 
     CameraPose pose_, wanted_;
+    Ref<SceneObject> seenFollow_, seenLookAt_;  // the targets of the last update
     float reach_ = 0.0f;
     uint64_t activation_ = 0;
     bool registered_ = false;
