@@ -51,7 +51,7 @@ web:
 # The unit suites that make sense in wasm, built with emscripten and run under node.
 test-web-units: web
 	@cmake --build --preset web --target web_unit_suites -j $(JOBS)
-	@ctest --test-dir build-web --output-on-failure
+	@ctest --test-dir build-web --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build build-debug build-release build-sanitize build-fuzz build-web
@@ -84,8 +84,8 @@ web-deps:
 serve-web: web web-deps
 	@node web/serve.mjs build-web --port $(PORT)
 
-test-web: build web web-deps
-	@if grep -q '^test-web-units:' Makefile; then $(MAKE) --no-print-directory test-web-units; fi
+# The wasm unit suites, then the page played in headless Chromium against the desktop's build.
+test-web: build test-web-units web-deps
 	@node web/test/browser_test.mjs --build build-web --desktop build/talkisle
 
 bench-web: build web web-deps

@@ -62,9 +62,9 @@ set_property(TARGET talkisle APPEND PROPERTY LINK_DEPENDS
 # One suite per module folder under tests/ whose tests need nothing the browser build lacks:
 # no GL display (render), no second process (faults, the tools run as programs). They read the
 # source tree's files straight from the machine (NODERAWFS) and are built only on request. They
-# run one at a time (`make test-web-units`): whole suites run side by side under `ctest -j`
-# disturbed each other's UI and settings tests, which one process per test on the desktop never
-# shows; not yet understood.
+# may run side by side (`ctest -j`): each suite's settings live in a folder of its own
+# (test_support/engine_fixture.h), not one named by the pid, which is the same in every wasm
+# process.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -87,7 +87,11 @@ set(TALKISLE_WEB_TESTS_LEFT_OUT
   StoredSettingsTest.SurvivesWritersKilledAtRandomMoments      # forks writers and kills them
   Cases/StoredSettingsUnreadTest.PlaysFromDefaultsSaysSoOnceAndLeavesItAlone/Fifo  # no FIFOs
   AdServicesTest.PostedWorkRunsOnTheMainThreadInTheNextFrame   # posts from a thread of its own
-  MobileAdsTest.InitialisationCallsBackOnAnotherThreadAndTheExecutorRunsOnMain)
+  MobileAdsTest.InitialisationCallsBackOnAnotherThreadAndTheExecutorRunsOnMain
+  BalanceTest.TheSmartPlayerTakesTheNiceLinesAndAsksAtTheFirstChance    # the tool's threads
+  BalanceTest.NoPlayerWinsWhenEveryLineIsRude                           # the tool's threads
+  BalanceTest.TheSameSeedPlaysTheSameInterviewsOnAnyNumberOfThreads     # the tool's threads
+  GraphDataTest.SvgComesFromGraphviz)                                   # starts dot
 list(JOIN TALKISLE_WEB_TESTS_LEFT_OUT ":" left_out)
 
 enable_testing()

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "platform/assets/asset_root.h"
@@ -38,11 +39,18 @@ class EngineFixture : public ::testing::Test {
         engine::Random::Seed(1);
         engine::AssetRoot::Set(TALKISLE_SOURCE_DIR "/assets");
         // Never the player's own folder: each test process gets a fresh one.
-        dataHome_ = std::filesystem::temp_directory_path() /
-                    ("talkisle-test-" + std::to_string(::getpid()));
+        dataHome_ = std::filesystem::temp_directory_path() / ("talkisle-test-" + ProcessTag());
         std::filesystem::remove_all(dataHome_);
         std::filesystem::create_directories(dataHome_);
         ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    }
+
+    // A name of this process's own. The pid alone is not: under node every wasm process has
+    // the same one, and suites run side by side there removed each other's settings.
+    static const std::string& ProcessTag() {
+        static const std::string tag =
+            std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+        return tag;
     }
 
     // $XDG_DATA_HOME of this test; the game's data folder is dataHome() / "talkisle".
