@@ -158,7 +158,7 @@ async function frame() {
         },
       });
     }, level);
-    await page.goto(`${url}?seed=1&trace=/dev/stdout`);
+    await page.goto(`${url}?seed=1&trace=console`);
     await page.waitForFunction(() => window.talkisle.state !== "loading", null, { timeout: 120_000 });
     // Everyone spawns 0.1 s apart; then two seconds to settle.
     await page.waitForTimeout(2000 + 100 * people + 2000);

@@ -99,7 +99,9 @@ void AddRunOptions(CLI::App& app, Options& o, Texts& t) {
         ->type_name("DIR");
     app.add_option("--prefs", o.prefs, "Stored settings file")->type_name("FILE");
     app.add_option("--log", o.log, "Also write the log to FILE")->type_name("FILE");
-    app.add_option("--trace", o.trace, "Write the trace (one JSON object per line) to FILE")
+    app.add_option("--trace", o.trace,
+                   "Write the trace (one JSON object per line) to FILE; in the browser "
+                   "`console` is the console, one console.log a line")
         ->type_name("FILE");
     app.add_option(
            "--analytics", o.analytics,

@@ -168,8 +168,8 @@ async function main() {
     // A player's tap, through real touch events, on a level without the bot.
     await check("a tap on the ground arrives as a touch at its pixel and starts the player off", async () => {
       const context = await browser.newContext(PHONE);
-      // The trace written to the game's stdout arrives as console lines, one event a line.
-      const run = await openGame(context, url, `?seed=${SEED}&trace=/dev/stdout`);
+      // ?trace=console: the trace arrives as console lines, one event a line.
+      const run = await openGame(context, url, `?seed=${SEED}&trace=console`);
       goodRuns.push(run);
       expect((await waitForState(run, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
       await waitForPrinted(run, () => traceEvents(run).some((e) => e.e === "copy" && e.key === "Player"), 30_000, "player on the island");
@@ -214,7 +214,7 @@ async function main() {
     // a hidden page suspends it. Headless Chromium plays into a silent sink, still pulling.
     await check("sound starts at the first touch, plays the mixer's samples and stops on a hidden page", async () => {
       const context = await browser.newContext(PHONE);
-      const run = await openGame(context, url, `?seed=${SEED}&trace=/dev/stdout`);
+      const run = await openGame(context, url, `?seed=${SEED}&trace=console`);
       goodRuns.push(run);
       // Waiting on the trace, not on the page: playwright's evaluate counts as a user gesture.
       await waitForPrinted(run, () => traceEvents(run).some((e) => e.e === "sound"), START_TIMEOUT, "sound traced");

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/console.h>
+#endif
+
 #include "platform/device/log.h"
 #include "platform/device/test_reset.h"
 #include "platform/time/clock.h"
@@ -14,6 +18,7 @@ namespace engine {
 namespace {
 struct TraceState {
     std::FILE* file = nullptr;
+    bool console = false;  // the browser's console, one console.log a line
     std::string path;
     bool capture = false;
     std::vector<nlohmann::ordered_json> captured;
@@ -27,8 +32,15 @@ TraceState& state() {
 bool Trace::Open(const std::string& path) {
     Close();
     TraceState& s = state();
-    s.file = std::fopen(path.c_str(), "w");
     s.path = path;
+#ifdef __EMSCRIPTEN__
+    if (path == kConsole) {
+        s.console = true;
+        enabled_ = true;
+        return true;
+    }
+#endif
+    s.file = std::fopen(path.c_str(), "w");
     enabled_ = s.file || s.capture;
     return s.file != nullptr;
 }
@@ -52,13 +64,14 @@ void Trace::Close() {
         s.file = nullptr;
         if (std::fclose(f) != 0 || !ok) dropFile(s, ok ? errno : err);
     }
+    s.console = false;
     enabled_ = s.capture;
 }
 
 void Trace::SetCapture(bool on) {
     TraceState& s = state();
     s.capture = on;
-    enabled_ = s.file || s.capture;
+    enabled_ = s.file || s.console || s.capture;
 }
 
 void Trace::Event(const char* name, nlohmann::json fields) {
@@ -70,6 +83,9 @@ void Trace::Event(const char* name, nlohmann::json fields) {
     e["f"] = Time::frameCount();
     e["e"] = name;
     for (auto& [k, v] : fields.items()) e[k] = v;
+#ifdef __EMSCRIPTEN__
+    if (s.console) emscripten_console_log(e.dump().c_str());
+#endif
     if (s.file) {
         std::string line = e.dump();
         line.push_back('\n');

@@ -14,6 +14,9 @@ namespace engine {
 
 class Trace {
   public:
+    // In the browser build this name is the page's console: one console.log a line.
+    static constexpr const char* kConsole = "console";
+
     static bool Open(const std::string& path);
     static void Close();
     // Keep events in memory too (tests).
