@@ -56,7 +56,14 @@ std::string UnmaskedRenderer() {
 ScreenInsets SafeAreaInsets(double ratio) {
     double css[4] = {0.0, 0.0, 0.0, 0.0};
     talkisle_page_safe_area(css);
-    const auto pixels = [ratio](double v) { return static_cast<float>(std::max(0.0, v * ratio)); };
+    return InsetsInPixels(css, ratio);
+}
+
+ScreenInsets InsetsInPixels(const double css[4], double ratio) {
+    const auto pixels = [ratio](double v) {
+        const double p = v * ratio;
+        return static_cast<float>(p > 0.0 && std::isfinite(p) ? p : 0.0);
+    };
     return {pixels(css[0]), pixels(css[1]), pixels(css[2]), pixels(css[3])};
 }
 

@@ -25,6 +25,9 @@ bool IsSoftwareRasteriser(std::string_view renderer);
 // True when a keyboard event's key names one typed character ("a", "é"), not a named key
 // ("Shift", "ArrowLeft").
 bool IsOneCharacter(std::string_view key);
+// The safe area's sides in CSS pixels (left, right, top, bottom) as canvas pixels at `ratio`; a
+// side that is negative or not a number is 0.
+ScreenInsets InsetsInPixels(const double css[4], double ratio);
 
 // Makes the page's canvas (Module.canvas) the one the html5 calls name "!canvas"; false when
 // the page gave none.
