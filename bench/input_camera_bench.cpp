@@ -74,7 +74,7 @@ void BM_CameraFrame(benchmark::State& state) {
         cams.push_back(v);
     }
     for (auto _ : state) {
-        target->transform.localPosition.x += 0.01f;
+        target->transform.translate({0.01f, 0.0f, 0.0f});
         if (cams.size() > 1) std::swap(cams[0]->priority, cams[1]->priority);
         FrameLoop::Step(1.0f / 60.0f);
     }

@@ -22,8 +22,8 @@ void populate(int count) {
     while (perRow * perRow < count) ++perRow;
     for (int i = 0; i < count; ++i) {
         SceneObject* o = SceneManager::Active().CreateObject("C");
-        o->transform.localPosition = {float(i % perRow) * 2.0f, 0.0f,
-                                      float(i / perRow) * 2.0f * side};
+        o->transform.setLocalPosition(
+            {float(i % perRow) * 2.0f, 0.0f, float(i / perRow) * 2.0f * side});
         auto* c = o->AddComponent<SphereCollider>();
         c->radius = 1.05f;
         c->isTrigger = i % 4 == 0;

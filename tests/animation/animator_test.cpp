@@ -78,7 +78,7 @@ TEST_F(AnimatorTest, ShippedControllersHaveWhatTheGameCalls) {
 }
 
 TEST_F(AnimatorTest, RunCarriesTheCharacterAlongItsFacingAtItsSpeed) {
-    character->transform.localRotation = math::Yaw(90.0f);  // facing +x
+    character->transform.setLocalRotation(math::Yaw(90.0f));  // facing +x
     ani->Play("Run");
     Advance(1.0);
     const float speed = state("Run").speed;
@@ -106,7 +106,7 @@ TEST_F(AnimatorTest, TurnsRotateAtTheirRateRightIsPositive) {
         float sign;
     };
     for (const Case c : {Case{"Right Turn", 1.0f}, Case{"Left Turn", -1.0f}}) {
-        character->transform.localRotation = glm::quat(1, 0, 0, 0);
+        character->transform.setLocalRotation(glm::quat(1, 0, 0, 0));
         ani->Play(c.state);
         Frames(6);  // 0.1 s
         const float expected = state(c.state).yawRate * 6.0f * kStep;
@@ -217,7 +217,7 @@ TEST_F(AnimatorTest, HidingResetsToTheDefaultState) {
 TEST_F(AnimatorTest, RootMotionStaysOnTheIsland) {
     SceneObject* island = SceneManager::Active().CreateObject("Island");
     island->layer = Physics::kWalkableLayer;
-    island->transform.localPosition = {0, -0.5f, 0};
+    island->transform.setLocalPosition({0, -0.5f, 0});
     island->AddComponent<BoxCollider>()->size = {6, 1, 6};
     ani->Play("Run");
     Advance(5.0);

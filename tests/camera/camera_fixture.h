@@ -20,14 +20,14 @@ class CameraFixture : public EngineFixture {
   protected:
     engine::Camera* MakeCamera(const std::string& name, glm::vec3 pos, glm::quat rot) {
         engine::SceneObject* o = engine::SceneManager::Active().CreateObject(name);
-        o->transform.localPosition = pos;
-        o->transform.localRotation = rot;
+        o->transform.setLocalPosition(pos);
+        o->transform.setLocalRotation(rot);
         return o->AddComponent<engine::Camera>();
     }
 
     engine::SceneObject* MakeObject(const std::string& name, glm::vec3 pos) {
         engine::SceneObject* o = engine::SceneManager::Active().CreateObject(name);
-        o->transform.localPosition = pos;
+        o->transform.setLocalPosition(pos);
         return o;
     }
 

@@ -106,7 +106,7 @@ TEST_F(CameraTest, RaycastFromScreenHitsTheGroundOnTheMaskOnly) {
     SceneObject* ground = SceneManager::Active().CreateObject("Ground");
     ground->layer = Physics::kWalkableLayer;
     ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
-    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->transform.setLocalPosition({0, -0.5f, 0});
     Frame();
     const RaycastHit hit = Physics::RaycastFromScreen(*cam, {540, 960}, Physics::kUnlimited, 256);
     ASSERT_TRUE(hit.hit);

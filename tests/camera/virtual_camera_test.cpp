@@ -137,7 +137,7 @@ TEST_F(VirtualCameraTest, FollowCameraKeepsItsOffsetAndLooksAtItsTarget) {
     follow->lookAt = Ref<SceneObject>(player);
     Frame();
     ExpectNear(CameraPos(), {0, 8, -10});
-    player->transform.localPosition = {4, 0, 3};
+    player->transform.setLocalPosition({4, 0, 3});
     Frame();
     ExpectNear(CameraPos(), {4, 8, -7});
     const glm::vec3 screen = camera->WorldToScreenPoint(player->transform.position());
@@ -146,20 +146,20 @@ TEST_F(VirtualCameraTest, FollowCameraKeepsItsOffsetAndLooksAtItsTarget) {
 
     // Locked to the target's heading: turned with the player.
     follow->binding = CameraBinding::LockToTarget;
-    player->transform.localRotation = math::Yaw(90);
+    player->transform.setLocalRotation(math::Yaw(90));
     Frame();
     ExpectNear(CameraPos(), {4 - 10, 8, 3});
 }
 
 TEST_F(VirtualCameraTest, DampedFollowLagsThenSettlesTheSameAtAnyFrameRate) {
     auto run = [&](float step, double seconds) {
-        player->transform.localPosition = {0, 0, 0};
+        player->transform.setLocalPosition({0, 0, 0});
         auto* follow = MakeObject("Follow", {0, 0, 0})->AddComponent<FollowCamera>();
         follow->followOffset = {0, 0, -5};
         follow->damping = 1.0f;
         follow->follow = Ref<SceneObject>(player);
         FrameLoop::Step(step);
-        player->transform.localPosition = {10, 0, 0};
+        player->transform.setLocalPosition({10, 0, 0});
         for (double t = 0; t < seconds - 1e-6; t += step) FrameLoop::Step(step);
         const float x = follow->pose().position.x;
         Destroy(&follow->object());
@@ -180,7 +180,7 @@ TEST_F(VirtualCameraTest, OrbitRigsAxisAndPerRigLookAt) {
     auto* orbit = orbitObject->AddComponent<OrbitCamera>();
     orbit->follow = Ref<SceneObject>(player);
     orbit->rigs = {{{6, 2, {}}, {2, 4, {}}, {0.5f, 1, {}}}};
-    player->transform.localRotation = math::Yaw(90);  // facing +x
+    player->transform.setLocalRotation(math::Yaw(90));  // facing +x
     Frame();
     ExpectNear(CameraPos(), {-4, 2, 0});  // middle rig, behind the player
     struct Case {
@@ -260,7 +260,7 @@ namespace {
 // A solid box of the scenery at `pos`, `size` big; `movable` gives it a rigid body.
 SceneObject* Wall(glm::vec3 pos, glm::vec3 size, bool movable = false) {
     SceneObject* o = SceneManager::Active().CreateObject(movable ? "Car" : "Wall");
-    o->transform.localPosition = pos;
+    o->transform.setLocalPosition(pos);
     o->AddComponent<BoxCollider>()->size = size;
     if (movable) o->AddComponent<Rigidbody>()->isKinematic = true;
     return o;
@@ -353,7 +353,7 @@ TEST_F(VirtualCameraTest, AHutBetweenTheCameraAndThePlayerFadesAndTheCameraKeeps
     EXPECT_NEAR(glm::distance(CameraPos(), aim), glm::length(glm::vec3(0, 8, -11)), 1e-3f);
     EXPECT_FLOAT_EQ(walls->fade, fade->fadedAlpha);
 
-    player->transform.localPosition = {8, 0, 0};  // the player walks out from behind it
+    player->transform.setLocalPosition({8, 0, 0});  // the player walks out from behind it
     Advance(fade->fadeTime + 0.05);
     EXPECT_FLOAT_EQ(walls->fade, 1.0f);
 }

@@ -20,7 +20,7 @@ class PoolFixture : public EngineFixture {
             R"({ "name": "Crate", "pos": [1, 2, 3], "children": [ { "name": "Lid" } ] })");
         AssetRoot::Set(assets_.path());
         parent_ = SceneManager::Active().CreateObject("Parent");
-        parent_->transform.localPosition = {10.0f, 0.0f, 0.0f};
+        parent_->transform.setLocalPosition({10.0f, 0.0f, 0.0f});
         parking_ = SceneManager::Active().CreateObject("Parking");
     }
 
@@ -57,7 +57,7 @@ TEST_F(PoolFixture, UnknownKeyGivesNothingAndParksNothing) {
 
 TEST_F(PoolFixture, DeleteThenAddReturnsTheSameObjectShownAgain) {
     SceneObject* go = pool_.Add("Pool/Crate", parent_, true);
-    go->transform.localPosition = {5.0f, 0.0f, 0.0f};  // world (15, 0, 0)
+    go->transform.setLocalPosition({5.0f, 0.0f, 0.0f});  // world (15, 0, 0)
     pool_.Delete(go, parking_);
     EXPECT_FALSE(go->activeSelf());
     EXPECT_EQ(go->parent(), parking_);

@@ -49,7 +49,7 @@ TEST_F(SteadyFrameTest, PhysicsStepAllocatesNothingOnceWarm) {
     std::vector<SceneObject*> movers;
     for (int i = 0; i < 300; ++i) {
         SceneObject* o = SceneManager::Active().CreateObject("Body");
-        o->transform.localPosition = {float(i % 20) * 1.5f, 0.0f, float(i / 20) * 1.5f};
+        o->transform.setLocalPosition({float(i % 20) * 1.5f, 0.0f, float(i / 20) * 1.5f});
         auto* c = o->AddComponent<SphereCollider>();
         c->radius = 1.0f;  // neighbours overlap: many lasting contacts
         c->isTrigger = i % 3 == 0;
@@ -62,7 +62,11 @@ TEST_F(SteadyFrameTest, PhysicsStepAllocatesNothingOnceWarm) {
     g_allocations = 0;
     for (int f = 0; f < 20; ++f) {
         // Small wobbles keep the sweep order changing without changing who touches whom.
-        for (SceneObject* m : movers) m->transform.localPosition.y = (f % 2) ? 0.01f : -0.01f;
+        for (SceneObject* m : movers) {
+            glm::vec3 at = m->transform.localPosition();
+            at.y = (f % 2) ? 0.01f : -0.01f;
+            m->transform.setLocalPosition(at);
+        }
         g_counting = true;
         Physics::Step();
         g_counting = false;

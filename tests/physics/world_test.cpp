@@ -37,7 +37,7 @@ class PhysicsTest : public EngineFixture {
     }
     SceneObject* make(const std::string& name, glm::vec3 pos, int layer = 0) {
         SceneObject* o = SceneManager::Active().CreateObject(name);
-        o->transform.localPosition = pos;
+        o->transform.setLocalPosition(pos);
         o->layer = layer;
         return o;
     }
@@ -66,15 +66,15 @@ TEST_F(PhysicsTest, TriggerEnterFiresOnceOnBothObjectsAndAgainAfterSeparating) {
     Frames(3);
     EXPECT_TRUE(g_contacts.empty());
 
-    npc->transform.localPosition = {1.2f, 0, 0};
+    npc->transform.setLocalPosition({1.2f, 0, 0});
     Frames(5);
     EXPECT_EQ(g_contacts, (std::vector<std::string>{"Player met Npc", "Npc met Player"}));
     EXPECT_EQ(Physics::ContactCount(), 1u);
 
-    npc->transform.localPosition = {5, 0, 0};
+    npc->transform.setLocalPosition({5, 0, 0});
     Frame();
     EXPECT_EQ(Physics::ContactCount(), 0u);
-    npc->transform.localPosition = {1.2f, 0, 0};
+    npc->transform.setLocalPosition({1.2f, 0, 0});
     Frame();
     EXPECT_EQ(g_contacts.size(), 4u);
 }
@@ -214,7 +214,7 @@ TEST_F(PhysicsTest, RaycastSeesObjectsMovedThisFrame) {
     SceneObject* target = make("Target", {0, 0, 50});
     sphere(target, 1, false);
     Frame();
-    target->transform.localPosition = {0, 0, 10};
+    target->transform.setLocalPosition({0, 0, 10});
     RaycastHit hit = Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
@@ -288,7 +288,7 @@ TEST_F(CharacterTest, MovesFreelyOnTheGround) {
 }
 
 TEST_F(CharacterTest, NeverWalksIntoTheSea) {
-    hero->transform.localPosition = {4.9f, 0, 0};
+    hero->transform.setLocalPosition({4.9f, 0, 0});
     // Straight out to sea: refused.
     EXPECT_EQ(Physics::MoveCharacter(*hero, {0.5f, 0, 0}), glm::vec3(0));
     EXPECT_NEAR(hero->transform.position().x, 4.9f, 1e-5f);
@@ -304,10 +304,11 @@ TEST_F(CharacterTest, NeverWalksIntoTheSea) {
 TEST_F(CharacterTest, SlidesAlongAShoreThatRunsAcrossBothAxes) {
     // The island turned 45 degrees: its shores run diagonally, so neither the x nor the z
     // part of a move into them stays on land.
-    island->transform.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    island->transform.setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
     Frame();
     const float corner = 5.0f * std::sqrt(2.0f);  // the island's corner on +x
-    hero->transform.localPosition = {corner / 2 - 0.025f, 0, corner / 2 - 0.025f};  // by the shore
+    hero->transform.setLocalPosition(
+        {corner / 2 - 0.025f, 0, corner / 2 - 0.025f});  // by the shore
     const glm::vec3 before = hero->transform.position();
     // Straight into the sea (along the shore's normal): refused.
     EXPECT_EQ(Physics::MoveCharacter(*hero, {0.3f, 0, 0.3f}), glm::vec3(0));
@@ -345,7 +346,7 @@ TEST_F(CharacterTest, HeadOnIntoAWallGoesRoundItByTheNearerCorner) {
 }
 
 TEST_F(CharacterTest, HeadOnIntoTheShoreRunsAlongItAndObeysASwungStick) {
-    hero->transform.localPosition = {4.9f, 0, 0};
+    hero->transform.setLocalPosition({4.9f, 0, 0});
     CharacterSlide slide;
     for (int i = 0; i < 10; ++i) Physics::MoveCharacter(*hero, {0.1f, 0, 0}, &slide);
     const glm::vec3 along = hero->transform.position();
@@ -379,7 +380,7 @@ TEST_F(CharacterTest, FeetFollowTheGround) {
     SceneObject* hill = make("Hill", {3, 0, 0}, Physics::kWalkableLayer);
     box(hill, {2, 0.5f, 10});  // top at y = 0.25
     Frame();
-    hero->transform.localPosition = {1.5f, 0, 0};
+    hero->transform.setLocalPosition({1.5f, 0, 0});
     Physics::MoveCharacter(*hero, {1, 0, 0});
     EXPECT_NEAR(hero->transform.position().y, 0.25f, 1e-4f);
 }
@@ -398,11 +399,11 @@ TEST_F(CharacterTest, KeptOutOfSolidsButNotTriggers) {
     for (int i = 0; i < 30; ++i) Physics::MoveCharacter(*hero, {0.1f, 0, 0});
     EXPECT_NEAR(hero->transform.position().x, 2 - 0.5f - 0.4f, 1e-3f) << "stops at the rock's face";
 
-    hero->transform.localPosition = {0, 0, 0};
+    hero->transform.setLocalPosition({0, 0, 0});
     for (int i = 0; i < 30; ++i) Physics::MoveCharacter(*hero, {0, 0, 0.1f});
     EXPECT_NEAR(hero->transform.position().z, 2 - 0.8f, 1e-3f) << "stops at the person";
 
-    hero->transform.localPosition = {0, 0, 0};
+    hero->transform.setLocalPosition({0, 0, 0});
     Physics::MoveCharacter(*hero, {-2, 0, 0});
     EXPECT_NEAR(hero->transform.position().x, -2.0f, 1e-5f) << "walks through the marker";
 }

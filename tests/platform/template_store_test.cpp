@@ -80,9 +80,11 @@ TEST_F(TemplateStoreTest, CopyIsDeepAndTraced) {
     EXPECT_EQ(a->layer, 8);
     SceneObject* child = a->FindChild("Child");
     ASSERT_TRUE(child);
-    EXPECT_FLOAT_EQ(child->transform.localPosition.y, 2.0f);
-    child->transform.localPosition.y = 9.0f;
-    EXPECT_FLOAT_EQ(b->FindChild("Child")->transform.localPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(child->transform.localPosition().y, 2.0f);
+    glm::vec3 moved = child->transform.localPosition();
+    moved.y = 9.0f;
+    child->transform.setLocalPosition(moved);
+    EXPECT_FLOAT_EQ(b->FindChild("Child")->transform.localPosition().y, 2.0f);
 
     int copies = 0;
     for (const auto& e : Trace::Captured())
@@ -214,15 +216,15 @@ TEST_F(TemplateStoreTest, AnInstanceIsItsTemplateWithItsOwnKeysLaidOver) {
     SceneObject* plain = yard->FindChild("Post");
     SceneObject* tall = yard->FindChild("Tall");
     ASSERT_TRUE(plain && tall);
-    EXPECT_FLOAT_EQ(plain->transform.localPosition.x, 9.0f);
-    EXPECT_FLOAT_EQ(tall->transform.localPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(plain->transform.localPosition().x, 9.0f);
+    EXPECT_FLOAT_EQ(tall->transform.localPosition().x, 1.0f);
     // Components merge in order with the template's of the same type; one more is added.
     EXPECT_EQ(Hits(plain, 0), 1);
     EXPECT_EQ(Hits(tall, 0), 5);
     EXPECT_EQ(Hits(tall, 1), 6);
     EXPECT_EQ(Hits(tall, 2), 7);
     // Children merge by name, keeping what the instance does not say; new ones come last.
-    EXPECT_FLOAT_EQ(tall->FindChild("Top")->transform.localPosition.y, 4.0f);
+    EXPECT_FLOAT_EQ(tall->FindChild("Top")->transform.localPosition().y, 4.0f);
     EXPECT_EQ(tall->FindChild("Base")->layer, 8);
     ASSERT_EQ(tall->childCount(), 3u);
     EXPECT_NE(tall->FindChild("Flag"), nullptr);
@@ -253,7 +255,7 @@ TEST_F(TemplateStoreTest, ATemplateCanInstanceAnother) {
     ASSERT_TRUE(row);
     SceneObject* post = row->FindChild("Red Post");
     ASSERT_TRUE(post);
-    EXPECT_FLOAT_EQ(post->transform.localPosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(post->transform.localPosition().x, 2.0f);
     EXPECT_EQ(post->FindChild("Base")->layer, 3);
     EXPECT_EQ(Hits(post, 1), 2);
 }

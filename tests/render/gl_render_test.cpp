@@ -68,7 +68,7 @@ class GlFrame : public EngineFixture {
 
     MeshRenderer* box(glm::vec3 pos, glm::vec3 size, glm::vec4 color) {
         auto* o = SceneManager::Active().CreateObject("Box");
-        o->transform.localPosition = pos;
+        o->transform.setLocalPosition(pos);
         auto* m = o->AddComponent<MeshRenderer>();
         m->size = size;
         m->color = color;
@@ -285,7 +285,7 @@ TEST_F(GlFrame, EachVehicleTemplateDraws) {
         const std::string key = "Vehicle/Vehicle " + std::to_string(id);
         SceneObject* car = TemplateStore::Copy(key);
         ASSERT_NE(car, nullptr) << key;
-        car->transform.localPosition = glm::vec3(0.0f);
+        car->transform.setLocalPosition(glm::vec3(0.0f));
         Frame();
         Picture img;
         ASSERT_TRUE(backend_->renderer()->ReadFrame(img));

@@ -18,7 +18,7 @@ class OccluderFadeTest : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         SceneObject* eye = SceneManager::Active().CreateObject("Camera");
-        eye->transform.localPosition = {0, 1, -10};
+        eye->transform.setLocalPosition({0, 1, -10});
         fade = eye->AddComponent<OccluderFade>();
         player = SceneManager::Active().CreateObject("Player");
         fade->subjects = {Ref<SceneObject>(player)};
@@ -26,7 +26,7 @@ class OccluderFadeTest : public EngineFixture {
     // A house with a collider on its root and two meshes: walls and a roof.
     SceneObject* House(glm::vec3 at) {
         SceneObject* house = SceneManager::Active().CreateObject("House");
-        house->transform.localPosition = at;
+        house->transform.setLocalPosition(at);
         house->AddComponent<BoxCollider>()->size = {3, 2, 3};
         for (const char* part : {"Walls", "Roof"}) {
             auto child = std::make_unique<SceneObject>(part);
@@ -34,7 +34,7 @@ class OccluderFadeTest : public EngineFixture {
             house->adoptChild(std::move(child));
             auto* mesh = raw->AddComponent<MeshRenderer>();
             mesh->size = {3, 2, 3};
-            if (std::string(part) == "Roof") raw->transform.localPosition = {0, 6, 0};
+            if (std::string(part) == "Roof") raw->transform.setLocalPosition({0, 6, 0});
         }
         return house;
     }
@@ -56,7 +56,7 @@ TEST_F(OccluderFadeTest, AHouseInTheWayFadesWholeAndComesBackWhenClear) {
     EXPECT_FLOAT_EQ(Fade(aside, "Walls"), 1.0f);
 
     // Gradual both ways: half the fade time goes half the way.
-    inWay->transform.localPosition = {-8, 1, -5};
+    inWay->transform.setLocalPosition({-8, 1, -5});
     Advance(fade->fadeTime * 0.5);
     EXPECT_GT(Fade(inWay, "Walls"), fade->fadedAlpha);
     EXPECT_LT(Fade(inWay, "Walls"), 1.0f);
@@ -79,7 +79,7 @@ TEST_F(OccluderFadeTest, WhatStandsAtTheLensGoesAltogetherAndSubjectsNeverFade) 
 
 TEST(OccluderFadeBlocks, SegmentsThroughTurnedAndScaledBoxes) {
     SceneObject o("Box");
-    o.transform.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    o.transform.setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
     auto* mesh = o.AddComponent<MeshRenderer>();
     mesh->size = {2, 2, 0.2f};  // a thin wall turned 45 degrees
     struct Case {

@@ -100,7 +100,7 @@ class LiveScene : public EngineFixture {
   protected:
     SceneObject* add(const char* name, glm::vec3 pos) {
         auto* o = SceneManager::Active().CreateObject(name);
-        o->transform.localPosition = pos;
+        o->transform.setLocalPosition(pos);
         return o;
     }
 };

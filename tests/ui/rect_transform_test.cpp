@@ -99,7 +99,7 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsAccountsForTheAnchorSpan) {
 }
 
 TEST_F(RectTransformTest, LocalScaleScalesAroundThePivot) {
-    parent->object().transform.localScale = glm::vec3(2, 2, 1);
+    parent->object().transform.setLocalScale(glm::vec3(2, 2, 1));
     RectTransform* rt = MakeRect(&parent->object(), "Child", {100, 0}, {50, 50});
     // The parent grows around its centre (540, 960); the child's offset doubles too.
     ExpectRect(parent->worldRect(), -460, 460, 2000, 1000, "parent");

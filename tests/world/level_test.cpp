@@ -292,7 +292,7 @@ Level* OddLevel(int people, int carPoints) {
     auto addPoints = [&](const char* container, int n, float z) {
         for (int i = 0; i < n; ++i) {
             SceneObject* p = SceneManager::Active().CreateObject(fmt::format("Point {}", i));
-            p->transform.localPosition = {float(i) * 3, 0, z};
+            p->transform.setLocalPosition({float(i) * 3, 0, z});
             p->SetParent(root->FindChild(container), false);
         }
     };

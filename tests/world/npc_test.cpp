@@ -27,7 +27,7 @@ class NpcTest : public WorldFixture {
     }
     SceneObject* Target(glm::vec3 pos) {
         SceneObject* o = SceneManager::Active().CreateObject("Target");
-        o->transform.localPosition = pos;
+        o->transform.setLocalPosition(pos);
         return o;
     }
 };

@@ -32,7 +32,7 @@ class VehicleTest : public EngineFixture {
     SceneObject* Volume(const char* tag, glm::vec3 pos) {
         SceneObject* o = SceneManager::Active().CreateObject(tag);
         o->tag = tag;
-        o->transform.localPosition = pos;
+        o->transform.setLocalPosition(pos);
         auto* c = o->AddComponent<SphereCollider>();
         c->isTrigger = true;
         c->radius = 0.5f;
@@ -150,10 +150,10 @@ TEST_F(VehicleTest, MarkerGoesAtOnceWhenThePlayerEntersButStaysForOthers) {
     SceneObject* person = Volume("Npc", {5, 0.5f, 0});
     SceneObject* player = Volume("Player", {-5, 0.5f, 0});
     Frame();
-    person->transform.localPosition = {0.2f, 0.5f, 0};
+    person->transform.setLocalPosition({0.2f, 0.5f, 0});
     Frames(3);
     EXPECT_TRUE(marker) << "a person's volume leaves the marker alone";
-    player->transform.localPosition = {-0.2f, 0.5f, 0};
+    player->transform.setLocalPosition({-0.2f, 0.5f, 0});
     Frame();
     EXPECT_FALSE(marker);
 }
@@ -172,8 +172,8 @@ class RoadTest : public VehicleTest {
     void MakeCamera(glm::vec3 at, glm::vec3 lookAt) {
         SceneObject* o = SceneManager::Active().CreateObject("Main Camera");
         o->tag = "MainCamera";
-        o->transform.localPosition = at;
-        o->transform.localRotation = math::LookRotation(lookAt - at);
+        o->transform.setLocalPosition(at);
+        o->transform.setLocalRotation(math::LookRotation(lookAt - at));
         o->AddComponent<Camera>();
     }
     // Drives the car off; returns where it was when it went, and checks every frame that it

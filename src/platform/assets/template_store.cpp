@@ -204,17 +204,20 @@ class Builder {
         bool active = true;
         f.read("active", active);
         if (!active) o.SetActive(false);  // not yet in a scene: no steps run
-        f.read("pos", o.transform.localPosition);
-        f.read("scale", o.transform.localScale);
+        glm::vec3 pos = o.transform.localPosition(), scale = o.transform.localScale();
+        f.read("pos", pos);
+        f.read("scale", scale);
+        o.transform.setLocalPosition(pos);
+        o.transform.setLocalScale(scale);
         glm::vec3 euler(0.0f);
         if (f.has("rot")) {
             f.read("rot", euler);
-            o.transform.localRotation = eulerDegrees(euler);
+            o.transform.setLocalRotation(eulerDegrees(euler));
         }
         if (f.has("quat")) {
             glm::vec4 q(0, 0, 0, 1);
             f.read("quat", q);
-            o.transform.localRotation = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
+            o.transform.setLocalRotation(glm::normalize(glm::quat(q.w, q.x, q.y, q.z)));
         }
     }
 

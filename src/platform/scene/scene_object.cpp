@@ -73,6 +73,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* c) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->transform.markChanged();
     owned->refreshActive();
     return owned;
 }
@@ -80,6 +81,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* c) {
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> c) {
     c->parent_ = this;
     c->scene_ = nullptr;
+    c->transform.markChanged();
     c->refreshActive();
     children_.push_back(std::move(c));
 }

@@ -12,11 +12,41 @@ const Transform* parentTransform(const SceneObject& o) {
 }
 }  // namespace
 
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+void Transform::markChanged() {
+    if (changed_) return;
+    changed_ = true;
+    for (const auto& child : owner_.children()) child->transform.markChanged();
+}
+
+void Transform::setLocalPosition(const glm::vec3& local) {
+    localPosition_ = local;
+    markChanged();
+}
+
+void Transform::setLocalRotation(const glm::quat& local) {
+    localRotation_ = local;
+    markChanged();
+}
+
+void Transform::setLocalScale(const glm::vec3& local) {
+    localScale_ = local;
+    markChanged();
+}
+
+void Transform::update() const {
+    if (!changed_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
     const Transform* p = parentTransform(owner_);
-    return p ? p->localToWorld() * local : local;
+    world_ = p ? p->localToWorld() * local : local;
+    worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+    changed_ = false;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    update();
+    return world_;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -25,22 +55,23 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::position() const {
     const Transform* p = parentTransform(owner_);
-    return p ? p->transformPoint(localPosition) : localPosition;
+    return p ? p->transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parentTransform(owner_);
-    localPosition = p ? glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f)) : world;
+    setLocalPosition(p ? glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f))
+                       : world);
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parentTransform(owner_);
-    return p ? p->rotation() * localRotation : localRotation;
+    update();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& world) {
     const Transform* p = parentTransform(owner_);
-    localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
+    setLocalRotation(p ? glm::normalize(glm::inverse(p->rotation()) * world) : world);
 }
 
 glm::vec3 Transform::forward() const {

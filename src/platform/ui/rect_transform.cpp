@@ -36,7 +36,7 @@ RectPlacement RectTransform::PlaceIn(const RectPlacement& parent) const {
     const glm::vec2 anchorPoint =
         pr.min() + pr.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
     const glm::vec2 local = anchorPoint + anchoredPosition;
-    const glm::vec3& s = object().transform.localScale;
+    const glm::vec3& s = object().transform.localScale();
     RectPlacement p;
     p.origin = parent.origin + parent.scale * local;
     p.scale = parent.scale * glm::vec2(s.x, s.y);
