@@ -272,6 +272,34 @@ TEST(AutoplayRun, OnAPhonesScreenTheBotPlaysOnFromStoredProgress) {
     EXPECT_NE(played.trace.find("\"x\":195.0"), std::string::npos) << "taps on the 390 px screen";
 }
 
+// Each island as the first level of a session, as after a restart, on the default screen and
+// on the screenshot's. On the seventh the path to its second person runs past scenery that pulls
+// the follow camera in to 3 m, with that person behind the camera: the bot once found no point
+// to tap and stood still until the stall check stopped the run.
+TEST(AutoplayRun, EveryIslandPlaysThroughAsTheFirstOfASession) {
+    struct Case {
+        int island;
+        std::vector<std::string> screen;
+    };
+    std::vector<Case> cases;
+    for (int island = 1; island <= 7; ++island) cases.push_back({island, {}});
+    cases.push_back({7, {"--window", "540x960"}});
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"--headless", "--autoplay", "--levels",
+                                          "1",          "--seed",     "1"};
+        words.insert(words.end(), c.screen.begin(), c.screen.end());
+        PlayedRun played(words, {.timeoutSeconds = 120},
+                         "{\"usr_level\": " + std::to_string(c.island) + "}");
+        const std::string name =
+            "island " + std::to_string(c.island) + (c.screen.empty() ? "" : " 540x960");
+        ASSERT_EQ(played.run.status, 0) << name << ": " << played.run.err;
+        ASSERT_EQ(played.levels.size(), 1u) << name << ":\n" << played.run.out;
+        EXPECT_EQ(played.levels[0].number, c.island) << name;
+        ExpectWellFormed(played.levels);
+        EXPECT_EQ(played.settings.value("usr_level", 0), c.island + 1) << name;
+    }
+}
+
 TEST(AutoplayRun, RandomPlayFinishesLevelsToo) {
     PlayedRun played({"--headless", "--autoplay=random", "--levels", "2", "--seed", "11"});
     ASSERT_EQ(played.run.status, 0) << played.run.err;

@@ -156,16 +156,18 @@ TEST_F(AppRun, TheHeadlessDemoSaysWhatItIsAndWhereProgressWent) {
 }
 
 // Each run mode of the real game, stopped by each signal long before its end: it ends at
-// once, cleanly, with the settings and the trace flushed.
+// once, cleanly, with the settings and the trace flushed. Every run plays the same game from
+// the start: the signal's moment is the only thing that differs from one run to the next.
 TEST_F(AppRun, SigintAndSigtermEndEveryRunModeWithItsFlushes) {
     const std::string trace = (dir.path() / "trace.jsonl").string();
     const std::pair<const char*, const char*> modes[] = {
-        {"headless", "--headless --autoplay --seconds 1000000"},
-        {"screenshot", "--autoplay --screenshot shot.png --at 3600"},
+        {"headless", "--headless --autoplay --seed 1 --seconds 1000000"},
+        {"screenshot", "--autoplay --seed 1 --screenshot shot.png --at 3600"},
     };
     for (const auto& [mode, args] : modes) {
         for (const char* sig : {"INT", "TERM"}) {
             std::filesystem::remove(trace);
+            std::filesystem::remove(dir.path() / "prefs.json");
             // Sent once the trace shows the run under way.
             const std::string script =
                 "cd " + dir.path().string() + " && env -u DISPLAY -u WAYLAND_DISPLAY " +

@@ -272,15 +272,19 @@ bool Autoplay::TapTowardsPerson(GameManager& game) {
     const glm::vec3 goal = target->object().transform.position();
     const glm::vec2 anchor(camera->WorldToScreenPoint(at));
     std::optional<glm::vec2> point;
+    glm::vec3 heading = goal;
     if (standingStill && walkTarget_ == target && glm::distance(at, goal) < kNearDistance) {
         // Standing by the person without meeting them: the player walked into them while
         // busy with someone else. Step away, then come back.
         point = StepAwayPoint(*camera, at, goal, anchor);
     } else if (auto next =
                    NextWaypoint(at, goal, Player::kGroundMask, kPersonReach, player->object())) {
+        heading = *next;
         point = WorldTapPoint(*camera, *next, anchor, Player::kGroundMask);
     }
     if (!point) point = WorldTapPoint(*camera, goal, anchor, Player::kGroundMask);
+    // The way on lies behind a camera that a wall pulled in: a short leg towards it, in view.
+    if (!point) point = HeadingTapPoint(*camera, at, heading, Player::kGroundMask);
     if (!point) return false;
     finger_.Tap(*point);
     walkTarget_ = engine::Ref<Npc>(target);

@@ -28,5 +28,11 @@ bool ReachesWidget(glm::vec2 screen, const engine::SceneObject& widget);
 // is. Nothing when the place is behind the camera or no such point exists.
 std::optional<glm::vec2> WorldTapPoint(const engine::Camera& camera, glm::vec3 world,
                                        glm::vec2 anchor, uint32_t groundMask, float margin = 40.0f);
+// For a place behind the camera (one pulled in close behind the player by a wall): the screen
+// point where the ground line from `from` (in view) towards `world` leaves the screen, moved back
+// towards `from` as above. A tap there walks the right way, if only a short leg.
+std::optional<glm::vec2> HeadingTapPoint(const engine::Camera& camera, glm::vec3 from,
+                                         glm::vec3 world, uint32_t groundMask,
+                                         float margin = 40.0f);
 
 }  // namespace talkisle::app
