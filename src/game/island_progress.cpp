@@ -34,6 +34,21 @@ constexpr engine::Color kFaceMet{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr float kArrowInset = 60.0f;
 // Head height of a person, where the arrow points.
 constexpr float kHeadHeight = 1.6f;
+// A person's body as seen from the camera: feet, waist and head, each at both shoulders.
+constexpr float kBodyHeights[] = {0.1f, 0.85f, kHeadHeight};
+constexpr float kBodyHalfWidth = 0.35f;
+
+// Any part of the person shows in the area: they need no arrow, which would sit over them.
+bool PartlyInView(const engine::Camera& cam, const engine::Rect& area, glm::vec3 feet) {
+    const glm::vec3 side = cam.object().transform.right() * kBodyHalfWidth;
+    for (float height : kBodyHeights)
+        for (float across : {-1.0f, 0.0f, 1.0f}) {
+            const glm::vec3 p =
+                cam.WorldToScreenPoint(feet + glm::vec3(0.0f, height, 0.0f) + side * across);
+            if (p.z > 0.0f && area.Contains(glm::vec2(p))) return true;
+        }
+    return false;
+}
 }  // namespace
 
 IslandProgress* IslandProgress::OnCreate() {
@@ -118,7 +133,7 @@ engine::Image* IslandProgress::Arrow(size_t i) {
     return _arrowList[i].get();
 }
 
-// Each waiting person off screen gets an arrow on the free area's edge, on the line from the
+// Each waiting person wholly off screen gets an arrow on the free area's edge, on the line from the
 // screen's centre towards them. None while an interview is on: the player is busy.
 void IslandProgress::RefreshArrows() {
     GameManager* game = GameManager::Inst();
@@ -137,11 +152,9 @@ void IslandProgress::RefreshArrows() {
             if (!person || !person->object().activeInHierarchy()) continue;
             const glm::vec3 p = cam->WorldToScreenPoint(person->object().transform.position() +
                                                         glm::vec3(0.0f, kHeadHeight, 0.0f));
+            if (PartlyInView(*cam, area, person->object().transform.position())) continue;
             glm::vec2 d = glm::vec2(p) - centre;
-            if (p.z < 0.0f)
-                d = -d;  // behind the camera: the projection is mirrored
-            else if (area.Contains(glm::vec2(p)))
-                continue;
+            if (p.z < 0.0f) d = -d;  // behind the camera: the projection is mirrored
             if (d.x == 0.0f && d.y == 0.0f) d.y = -1.0f;
             // The point where the line leaves the inset rectangle.
             const float reach = std::min(d.x != 0.0f ? half.x / std::abs(d.x) : 1e9f,

@@ -108,6 +108,17 @@ TEST_F(IslandProgressTest, ArrowsPointAtWaitingPeopleOffScreenOnly) {
         {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f, 12.0f}));
     Frame();
     EXPECT_EQ(progress->arrowsShown(), people - 2);
+
+    // At the left edge with the head just past it: a shoulder still shows, so no arrow over
+    // them. A person's width further out, nothing of them shows and the arrow comes back.
+    const auto atLeftEdge = [&](float x) {
+        const glm::vec3 head = cam->ScreenToWorldPoint({x, engine::Screen::height() * 0.5f, 12.0f});
+        other->object().transform.setPosition(head - glm::vec3(0.0f, 1.6f, 0.0f));
+        Frame();
+        return progress->arrowsShown();
+    };
+    EXPECT_EQ(atLeftEdge(-10.0f), people - 2);
+    EXPECT_EQ(atLeftEdge(-0.2f * engine::Screen::width()), people - 1);
 }
 
 }  // namespace
