@@ -84,8 +84,10 @@ web-deps:
 serve-web: web web-deps
 	@node web/serve.mjs build-web --port $(PORT)
 
-# The wasm unit suites, then the page played in headless Chromium against the desktop's build.
+# The wasm unit suites, the page's query string rules under node, then the page played in
+# headless Chromium against the desktop's build.
 test-web: build test-web-units web-deps
+	@node --test --test-reporter=dot web/test/page_options_test.mjs
 	@node web/test/browser_test.mjs --build build-web --desktop build/talkisle
 
 bench-web: build web web-deps
