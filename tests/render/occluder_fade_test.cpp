@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/camera/camera.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/character_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
@@ -75,6 +79,38 @@ TEST_F(OccluderFadeTest, WhatStandsAtTheLensGoesAltogetherAndSubjectsNeverFade) 
     fade->subjects.clear();
     Advance(fade->fadeTime + 0.05);
     EXPECT_FLOAT_EQ(Fade(atLens, "Walls"), 1.0f);
+}
+
+// People fade too: faint on a sight line, gone when they stand in the view well in front of
+// the subjects (a bystander's back filling an interview's lower half), left alone elsewhere.
+TEST_F(OccluderFadeTest, PeopleInTheWayFadeAndABystanderBeforeTheLensGoes) {
+    fade->object().AddComponent<Camera>();  // looks along +z from (0, 1, -10)
+    auto* own = player->AddComponent<CharacterRenderer>();
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        float alpha;  // fadedAlpha when negative
+    } cases[] = {
+        {"on a sight line", {0, 0, -5}, -1.0f},
+        {"in the view, off the sight lines, near the lens", {0.8f, 0, -7}, 0.0f},
+        {"in the view, past half the way", {1.5f, 0, -3}, 1.0f},
+        {"near the lens but out of the view", {4, 0, -8}, 1.0f},
+        {"behind the subject", {0, 0, 3}, 1.0f},
+    };
+    std::vector<CharacterRenderer*> people;
+    for (const Case& c : cases) {
+        SceneObject* o = SceneManager::Active().CreateObject(c.what);
+        o->transform.setLocalPosition(c.at);
+        people.push_back(o->AddComponent<CharacterRenderer>());
+    }
+    Advance(fade->fadeTime + 0.05);
+    for (size_t i = 0; i < people.size(); ++i)
+        EXPECT_FLOAT_EQ(people[i]->fade, cases[i].alpha < 0 ? fade->fadedAlpha : cases[i].alpha)
+            << cases[i].what;
+    EXPECT_FLOAT_EQ(own->fade, 1.0f) << "a subject never fades";
+
+    fade->setEnabled(false);  // back at once
+    for (size_t i = 0; i < people.size(); ++i) EXPECT_FLOAT_EQ(people[i]->fade, 1.0f);
 }
 
 TEST(OccluderFadeBlocks, SegmentsThroughTurnedAndScaledBoxes) {

@@ -110,22 +110,24 @@ namespace {
 // The parts of one person, each a primitive scaled to its size at a place in the body.
 struct PartWriter {
     SceneDrawList& out;
+    float fade;  // the person's drawn opacity
 
     void box(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
-        out.AddShape(Primitive::Box, glm::scale(at, size), c, 0.0f, false, false);
+        out.AddShape(Primitive::Box, glm::scale(at, size), faded(c), 0.0f, false, false);
     }
     void sphere(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
-        out.AddShape(Primitive::Sphere, glm::scale(at, size), c, 0.0f, false, false);
+        out.AddShape(Primitive::Sphere, glm::scale(at, size), faded(c), 0.0f, false, false);
     }
     void capsule(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
         glm::mat4 m;
         float stretch;
         CapsuleShape(at, glm::vec3(0.0f), size, m, stretch);
-        out.AddShape(Primitive::Capsule, m, c, stretch, false, false);
+        out.AddShape(Primitive::Capsule, m, faded(c), stretch, false, false);
     }
     void cone(const glm::mat4& at, glm::vec3 size, const glm::vec4& c) const {
-        out.AddShape(Primitive::Cone, glm::scale(at, size), c, 0.0f, false, false);
+        out.AddShape(Primitive::Cone, glm::scale(at, size), faded(c), 0.0f, false, false);
     }
+    glm::vec4 faded(const glm::vec4& c) const { return {glm::vec3(c), c.a * fade}; }
 };
 
 // Legs swing from the hips, with a shoe at the end of each; a skirt hangs from the hips.
@@ -202,9 +204,10 @@ void CharacterRenderer::AddShapes(SceneDrawList& out) const {
     const CharacterLook& l = look;
     const float s = l.height / kModelHeight;
     glm::mat4 root = glm::scale(transform().localToWorld(), glm::vec3(s));
-    const PartWriter parts{out};
+    const PartWriter parts{out, fade};
 
-    if (castShadow) {
+    // One faded away altogether leaves no shadow behind.
+    if (castShadow && fade > 0.0f) {
         glm::mat4 body = glm::translate(root, glm::vec3(0.0f, kModelHeight * 0.5f + p.bob, 0.0f));
         out.casters.push_back(
             BoundsOf(glm::scale(body, glm::vec3(0.62f * l.build, kModelHeight, 0.5f))));

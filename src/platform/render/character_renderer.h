@@ -41,6 +41,8 @@ class CharacterRenderer : public Component {
     std::string state = "Idle";
     float normalizedTime = 0.0f;
     bool castShadow = true;
+    // Drawn opacity, 0..1: a bystander an OccluderFade fades out of a camera's way.
+    float fade = 1.0f;
 
     ~CharacterRenderer() override;
     void StepEnable() override;

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 
 #include "platform/assets/component_registry.h"
 #include "platform/assets/fields.h"
+#include "platform/camera/camera.h"
 #include "platform/physics/collider.h"
+#include "platform/render/character_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_world.h"
 #include "platform/scene/scene_object.h"
@@ -77,6 +81,11 @@ glm::vec3 toUnitSpace(const glm::mat4& toUnit, const glm::vec3& p) {
     return glm::vec3(toUnit * glm::vec4(p, 1.0f));
 }
 
+// Moves an opacity towards `goal` by at most `step`.
+void easeTowards(float& fade, float goal, float step) {
+    fade = fade < goal ? std::min(goal, fade + step) : std::max(goal, fade - step);
+}
+
 }  // namespace
 
 bool OccluderFade::Blocks(const MeshRenderer& mesh, const glm::vec3& from, const glm::vec3& to) {
@@ -121,8 +130,39 @@ void OccluderFade::UpdateFades(float dt) {
         // Most frames nothing is in the way: no group lookups then.
         auto it = blocking.empty() ? blocking.end() : find(groupOf(*m));
         const float goal = it == blocking.end() ? 1.0f : it->second ? 0.0f : fadedAlpha;
-        m->fade = m->fade < goal ? std::min(goal, m->fade + step) : std::max(goal, m->fade - step);
+        easeTowards(m->fade, goal, step);
     }
+    for (CharacterRenderer* c : RenderWorld::Characters())
+        easeTowards(c->fade, personGoal(*c, eye, targets), step);
+}
+
+float OccluderFade::personGoal(const CharacterRenderer& person, const glm::vec3& eye,
+                               const std::vector<glm::vec3>& targets) const {
+    if (targets.empty() || within(&person.object(), subjects)) return 1.0f;
+    const glm::vec3 feet = person.transform().position();
+    const float height = person.look.height;
+    const glm::vec3 middle = feet + glm::vec3(0.0f, height * 0.5f, 0.0f);
+    const float near = glm::distance(eye, middle);
+    if (near < kNearLens) return 0.0f;
+    const glm::mat4 toUnit = glm::inverse(glm::scale(
+        glm::translate(glm::mat4(1.0f), middle), glm::vec3(kPersonWidth, height, kPersonWidth)));
+    const glm::vec3 eyeInUnit = toUnitSpace(toUnit, eye);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const glm::vec3& t : targets) {
+        if (segmentHitsUnitBox(eyeInUnit, toUnitSpace(toUnit, t))) return fadedAlpha;
+        nearest = std::min(nearest, glm::distance(eye, t));
+    }
+    // Off the sight lines, but in the view and well in front of the subjects: a bystander's
+    // back would fill the lower half of the picture. It goes altogether, as at the lens: a
+    // faint one would still show its face through the back of its head.
+    if (near > nearest * kBystanderReach) return 1.0f;
+    const Camera* lens = object().GetComponent<Camera>();
+    if (!lens) return 1.0f;
+    for (const glm::vec3& p : {middle, person.headCenter()}) {
+        const glm::vec3 v = lens->WorldToViewportPoint(p);
+        if (v.z > 0.0f && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f) return 0.0f;
+    }
+    return 1.0f;
 }
 
 void OccluderFade::LoadFields(Fields& f) {
@@ -159,6 +199,7 @@ void OccluderFade::StepDisable() {
     registered_ = false;
     // What this camera faded comes back at once.
     for (MeshRenderer* m : RenderWorld::Meshes()) m->fade = 1.0f;
+    for (CharacterRenderer* c : RenderWorld::Characters()) c->fade = 1.0f;
 }
 
 OccluderFade::~OccluderFade() {

@@ -10,6 +10,11 @@
 // Opacity eases towards `fadedAlpha` (0 for a group within kNearLens of the camera, which
 // would tint the whole view) or back to 1, a full change taking `fadeTime` seconds.
 //
+// People other than the subjects fade the same way when a sight line passes through them, and
+// go altogether when they stand in the camera's view (on a Camera on the same object) nearer
+// the lens than kBystanderReach of the way to the nearest subject point: a bystander between
+// the interview camera and the pair would fill the lower half of the picture with their back.
+//
 //   fade->subjects = {player, person};   // the game says who must stay in view
 //
 // Template fields: "fadedAlpha" (0..1, default 0.25), "fadeTime" (seconds, default 0.25),
@@ -24,6 +29,7 @@
 
 namespace engine {
 
+class CharacterRenderer;
 class MeshRenderer;
 class SceneObject;
 
@@ -34,6 +40,8 @@ class OccluderFade : public Component {
     float fadeTime = 0.25f;
     std::vector<glm::vec3> points{{0.0f, 0.6f, 0.0f}, {0.0f, 1.5f, 0.0f}};
     static constexpr float kNearLens = 2.5f;  // metres
+    static constexpr float kBystanderReach = 0.5f;
+    static constexpr float kPersonWidth = 0.7f;  // metres, the box a person's sight test uses
 
     // Fades this frame's occluders; the frame loop calls it after the cameras (tests may too).
     void UpdateFades(float dt);
@@ -46,6 +54,10 @@ class OccluderFade : public Component {
     ~OccluderFade() override;
 
   private:
+    // The opacity a person other than the subjects eases towards this frame.
+    float personGoal(const CharacterRenderer& person, const glm::vec3& eye,
+                     const std::vector<glm::vec3>& targets) const;
+
     bool registered_ = false;
 };
 
