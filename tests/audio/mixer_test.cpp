@@ -41,6 +41,14 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return operator new(size);
 }
+// The library's sorts ask for memory without exceptions; it must come from the same place.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++*gCounting;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
