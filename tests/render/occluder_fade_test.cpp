@@ -84,7 +84,7 @@ TEST_F(OccluderFadeTest, WhatStandsAtTheLensGoesAltogetherAndSubjectsNeverFade) 
 // People fade too: faint on a sight line, gone when they stand in the view well in front of
 // the subjects (a bystander's back filling an interview's lower half), left alone elsewhere.
 TEST_F(OccluderFadeTest, PeopleInTheWayFadeAndABystanderBeforeTheLensGoes) {
-    fade->object().AddComponent<Camera>();  // looks along +z from (0, 1, -10)
+    fade->object().AddComponent<Camera>();  // along +z from (0, 1, -10), the 1080 x 1920 screen
     auto* own = player->AddComponent<CharacterRenderer>();
     struct Case {
         const char* what;
@@ -93,8 +93,9 @@ TEST_F(OccluderFadeTest, PeopleInTheWayFadeAndABystanderBeforeTheLensGoes) {
     } cases[] = {
         {"on a sight line", {0, 0, -5}, -1.0f},
         {"in the view, off the sight lines, near the lens", {0.8f, 0, -7}, 0.0f},
-        {"in the view, past half the way", {1.5f, 0, -3}, 1.0f},
+        {"in the view, near the subject", {1.5f, 0, -2}, 1.0f},
         {"near the lens but out of the view", {4, 0, -8}, 1.0f},
+        {"at the view's edge, the middle just out of it", {1.25f, 0, -7}, 0.0f},
         {"behind the subject", {0, 0, 3}, 1.0f},
     };
     std::vector<CharacterRenderer*> people;

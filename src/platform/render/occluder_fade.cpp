@@ -158,10 +158,14 @@ float OccluderFade::personGoal(const CharacterRenderer& person, const glm::vec3&
     if (near > nearest * kBystanderReach) return 1.0f;
     const Camera* lens = object().GetComponent<Camera>();
     if (!lens) return 1.0f;
-    for (const glm::vec3& p : {middle, person.headCenter()}) {
-        const glm::vec3 v = lens->WorldToViewportPoint(p);
-        if (v.z > 0.0f && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f) return 0.0f;
-    }
+    // Any corner of the person's box in the view will do: one at the edge still covers a side.
+    const float half = kPersonWidth * 0.5f;
+    for (const float y : {0.0f, height})
+        for (const float x : {-half, half})
+            for (const float z : {-half, half}) {
+                const glm::vec3 v = lens->WorldToViewportPoint(feet + glm::vec3(x, y, z));
+                if (v.z > 0.0f && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f) return 0.0f;
+            }
     return 1.0f;
 }
 

@@ -40,7 +40,7 @@ class OccluderFade : public Component {
     float fadeTime = 0.25f;
     std::vector<glm::vec3> points{{0.0f, 0.6f, 0.0f}, {0.0f, 1.5f, 0.0f}};
     static constexpr float kNearLens = 2.5f;  // metres
-    static constexpr float kBystanderReach = 0.5f;
+    static constexpr float kBystanderReach = 0.7f;
     static constexpr float kPersonWidth = 0.7f;  // metres, the box a person's sight test uses
 
     // Fades this frame's occluders; the frame loop calls it after the cameras (tests may too).
