@@ -273,9 +273,9 @@ TEST(AutoplayRun, OnAPhonesScreenTheBotPlaysOnFromStoredProgress) {
 }
 
 // Each island as the first level of a session, as after a restart, on the default screen and
-// on the screenshot's. On the seventh the path to its second person runs past scenery that pulls
-// the follow camera in to 3 m, with that person behind the camera: the bot once found no point
-// to tap and stood still until the stall check stopped the run.
+// on the screenshot's. On the seventh the follow camera once stood pulled in to 3 m behind the
+// player with the second person behind it, and the bot, finding no point to tap, stood still
+// until the stall check stopped the run (the tap it now makes: screen_points_test.cpp).
 TEST(AutoplayRun, EveryIslandPlaysThroughAsTheFirstOfASession) {
     struct Case {
         int island;
