@@ -124,8 +124,14 @@ void Autoplay::Run(engine::Phase) {
     TapTowardsPerson(*game);
 }
 
-// Keeps going to the same person while they are still to be met, else picks the nearest.
-Npc* Autoplay::KeepOrChooseTarget(const std::vector<Npc*>& people, const glm::vec3& at) const {
+// Keeps going to the same person while they are still to be met, else picks the nearest; none,
+// and no kept target, once everyone here is met.
+Npc* Autoplay::KeepOrChooseTarget(GameManager& game, const glm::vec3& at) {
+    const std::vector<Npc*> people = PeopleToMeet(game);
+    if (people.empty()) {
+        walkTarget_.reset();
+        return nullptr;
+    }
     Npc* target = walkTarget_.get();
     if (!target || std::find(people.begin(), people.end(), target) == people.end())
         target = Nearest(people, at);
@@ -136,13 +142,9 @@ bool Autoplay::SteerTowardsPerson(GameManager& game) {
     Player* player = game.Pc.get();
     engine::OnScreenJoystick* stick = game.joystick();
     if (!player || !stick || !stick->background) return false;
-    const std::vector<Npc*> people = PeopleToMeet(game);
-    if (people.empty()) {
-        walkTarget_.reset();
-        return false;
-    }
     const glm::vec3 at = player->object().transform.position();
-    Npc* target = KeepOrChooseTarget(people, at);
+    Npc* target = KeepOrChooseTarget(game, at);
+    if (!target) return false;
     walkTarget_ = engine::Ref<Npc>(target);
     const glm::vec3 goal = target->object().transform.position();
     const glm::vec3 next =
@@ -249,13 +251,9 @@ bool Autoplay::TapTowardsPerson(GameManager& game) {
     Player* player = game.Pc.get();
     engine::Camera* camera = game.mainCam();
     if (!player || !camera) return false;
-    const std::vector<Npc*> people = PeopleToMeet(game);
-    if (people.empty()) {
-        walkTarget_.reset();
-        return false;
-    }
     const glm::vec3 at = player->object().transform.position();
-    Npc* target = KeepOrChooseTarget(people, at);
+    Npc* target = KeepOrChooseTarget(game, at);
+    if (!target) return false;
 
     const double now = engine::Time::time();
     if (glm::distance(at, stillAt_) > kStillDistance) {

@@ -85,7 +85,7 @@ class Autoplay : public engine::FrameSystem {
     // Drags the stick towards the person to meet; false when there is nowhere to go.
     bool SteerTowardsPerson(GameManager& game);
     // The person both ways of walking head for.
-    Npc* KeepOrChooseTarget(const std::vector<Npc*>& people, const glm::vec3& at) const;
+    Npc* KeepOrChooseTarget(GameManager& game, const glm::vec3& at);
     // A tap point that sends the player standing at `at` away from `from`.
     std::optional<glm::vec2> StepAwayPoint(const engine::Camera& camera, glm::vec3 at,
                                            glm::vec3 from, glm::vec2 anchor);
