@@ -59,10 +59,28 @@ void SelectTalk::StepEnable() {
                                              kKey, BtnList.size()));
     BtnList[kFinalButton]->object().SetActive(game->talkCnt > 2);
     if (MyLikes* likes = MyLikes::Inst()) likes->OnDisplay(false);
+    HideButtonsUntilFilled();
 }
 
 void SelectTalk::StepFirstFrame() {
+    // Shown and filled in one step: the layout pass after it is the first to see the buttons.
+    ShowHiddenButtons();
     OnSetTalking();
+}
+
+void SelectTalk::HideButtonsUntilFilled() {
+    _hiddenUntilFilled.clear();
+    for (const auto& b : BtnList) {
+        if (!b || !b->object().activeSelf()) continue;
+        _hiddenUntilFilled.emplace_back(&b->object());
+        b->object().SetActive(false);
+    }
+}
+
+void SelectTalk::ShowHiddenButtons() {
+    for (const auto& o : _hiddenUntilFilled)
+        if (o) o->SetActive(true);
+    _hiddenUntilFilled.clear();
 }
 
 void SelectTalk::SetChoice(size_t button, int talkID) {

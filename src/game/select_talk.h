@@ -35,7 +35,12 @@ class SelectTalk : public TQUIBase<SelectTalk> {
     // numRequired distinct entries of _greedingID, in its order (selection sampling).
     std::vector<int> ChooseSet(int numRequired);
     void SetChoice(size_t button, int talkID);
+    // The lines are chosen (greetings by random draws) at the start of the frame after the
+    // picker opens; until then the buttons it shows stay hidden, so none is ever drawn empty.
+    void HideButtonsUntilFilled();
+    void ShowHiddenButtons();
 
     const GreedingData* _greedData = nullptr;
     std::vector<int> _greedingID;
+    std::vector<engine::Ref<engine::SceneObject>> _hiddenUntilFilled;
 };

@@ -2,6 +2,7 @@
 // picker's greeting draw and clicks, the likeability meter's glide and face.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "core/tq_config.h"
@@ -159,6 +160,17 @@ class QuestionPickerTest : public InterviewFixture {
         Frame();
         return picker;
     }
+    // The picker's buttons that the last layout pass drew, by index, with their lines.
+    static std::map<size_t, std::string> DrawnButtons(SelectTalk* picker) {
+        std::map<size_t, std::string> drawn;
+        for (const engine::Canvas* canvas : engine::Canvas::All())
+            for (const engine::UiDrawItem& item : canvas->drawList())
+                for (size_t b = 0; b < picker->BtnList.size(); ++b)
+                    for (const engine::SceneObject* o = &item.graphic->object(); o; o = o->parent())
+                        if (o == &picker->BtnList[b]->object())
+                            drawn[b] = ButtonText(picker->BtnList[b].get());
+        return drawn;
+    }
 };
 
 TEST_F(QuestionPickerTest, GreetingsAreTwoDistinctRowsInTableOrder) {
@@ -187,6 +199,36 @@ TEST_F(QuestionPickerTest, GreetingsAreTwoDistinctRowsInTableOrder) {
         engine::Destroy(&picker->object());
     }
     EXPECT_GT(pairs.size(), 20u) << "the pairs vary";
+}
+
+TEST_F(QuestionPickerTest, NoFrameDrawsAButtonBeforeItsLineIsSet) {
+    game->contactNpc = npc;
+    game->questionID = {5, 9};
+    struct Case {
+        bool greeding;
+        int talkCnt;  // pickers opened before this one
+        size_t shown;
+    };
+    for (const Case c : {Case{true, 0, 2}, Case{false, 1, 2}, Case{false, 2, 3}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "greeting " << c.greeding << ", picker " << c.talkCnt + 1);
+        game->talkCnt = c.talkCnt;
+        // Opened from a step of a running frame, as the interview opens it: the layout pass of
+        // that same frame is the first to see it.
+        SelectTalk* picker = nullptr;
+        game->CallLater(0.0f, [&] { picker = SelectTalk::OnCreate(c.greeding); });
+        Frame();
+        ASSERT_NE(picker, nullptr);
+        for (const auto& [button, text] : DrawnButtons(picker))
+            EXPECT_FALSE(text.empty())
+                << "button " << button << " drawn empty on the opening frame";
+        Frame();
+        const auto drawn = DrawnButtons(picker);
+        EXPECT_EQ(drawn.size(), c.shown);
+        for (const auto& [button, text] : drawn) EXPECT_FALSE(text.empty()) << "button " << button;
+        engine::Destroy(&picker->object());
+        Frame();
+    }
 }
 
 TEST_F(QuestionPickerTest, AChoiceVibratesAndTheFinalQuestionDoesNot) {
