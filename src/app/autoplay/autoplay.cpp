@@ -13,6 +13,9 @@
 #include "app/autoplay/screen_points.h"
 #include "app/autoplay/thumb.h"
 #include "app/autoplay/walk_planner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/page_state.h"
+#endif
 #include "core/user_manager.h"
 #include "data/csv_manager.h"
 #include "game/game_manager.h"
@@ -315,10 +318,17 @@ std::optional<glm::vec2> Autoplay::StepAwayPoint(const engine::Camera& camera, g
 
 bool AutoplayStalled(const std::unique_ptr<Autoplay>& bot) {
     if (!bot || !bot->Stalled()) return false;
-    std::fprintf(stderr,
-                 "talkisle: autoplay: nothing has happened for %.0f simulated seconds (at %.1f s); "
-                 "stopping\n",
-                 Autoplay::kStallSeconds, engine::Time::time());
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "talkisle: autoplay: nothing has happened for %.0f simulated seconds (at %.1f s); "
+        "stopping",
+        Autoplay::kStallSeconds, engine::Time::time());
+#ifdef __EMSCRIPTEN__
+    page_state::Failed(line);  // the console, the page's error display and the state "failed"
+#else
+    std::fprintf(stderr, "%s\n", line);
+#endif
     return true;
 }
 

@@ -118,7 +118,8 @@ class Autoplay : public engine::FrameSystem {
 // nothing when autoplay is off. It plays while it lives.
 std::unique_ptr<Autoplay> StartAutoplay(const Options& options);
 
-// Whether the run's bot has stalled; if so, says so in one line on standard error.
+// Whether the run's bot has stalled; if so, says so in one line on standard error (in the
+// browser build, as the page's fatal error: page_state::Failed).
 bool AutoplayStalled(const std::unique_ptr<Autoplay>& bot);
 
 }  // namespace talkisle::app

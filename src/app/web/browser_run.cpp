@@ -33,10 +33,12 @@ void Frame() {
         run.firstFrameShown = true;
         page_state::Running();
     }
-    if (going && !run.limits->Reached()) return;
+    // A bot that has stopped making progress ends the run as a failure, as on the desktop.
+    const bool stalled = AutoplayStalled(run.bot);
+    if (going && !stalled && !run.limits->Reached()) return;
     emscripten_cancel_main_loop();
     EndGame();
-    page_state::Ended();
+    page_state::Ended();  // a stall's "failed" stays
     delete g_run;
     g_run = nullptr;
 }
