@@ -65,22 +65,34 @@ async function openGame(context, base, query, { initScript } = {}) {
   return run;
 }
 
-function waitForState(run, states, timeout) {
+// Waits for one of `states`. A page that fails meanwhile (a start that could not be made, a bot
+// that stalled) ends the wait at once with the page's error line, unless "failed" is wanted.
+async function waitForState(run, states, timeout) {
   const page = run.page;
-  return page
-    .waitForFunction((wanted) => wanted.includes(window.talkisle && window.talkisle.state), states, { timeout, polling: 100 })
+  const watched = states.includes("failed") ? states : [...states, "failed"];
+  const state = await page
+    .waitForFunction((wanted) => wanted.includes(window.talkisle && window.talkisle.state), watched, { timeout, polling: 100 })
     .then(() => page.evaluate(() => window.talkisle.state))
     .catch(async () => {
       const state = await page.evaluate(() => window.talkisle && window.talkisle.state).catch(() => "closed");
       const last = run.printed.length ? `, last printed ${JSON.stringify(run.printed[run.printed.length - 1])}` : "";
       throw new Error(`state still "${state}" after ${timeout / 1000} s, wanted ${states.join(" or ")}${last}`);
     });
+  if (state === "failed" && !states.includes("failed")) await throwPageFailure(run);
+  return state;
 }
 
-// Waits until `predicate(lines)` holds for the lines printed so far.
+async function throwPageFailure(run) {
+  throw new Error(`the page failed: ${(await errorLine(run)) ?? "(no error line shown)"}`);
+}
+
+// Waits until `predicate(lines)` holds for the lines printed so far. A console error (the
+// page shows its fatal errors, a stalled bot's too, with one) ends the wait at once with it.
+// Only what the page printed is looked at: playwright's evaluate would count as a user gesture.
 async function waitForPrinted(run, predicate, timeout, what) {
   const end = Date.now() + timeout;
   while (!predicate(run.printed)) {
+    if (run.consoleErrors.length) throw new Error(`the page failed: ${run.consoleErrors[0]}`);
     if (Date.now() > end) throw new Error(`no ${what} within ${timeout / 1000} s`);
     await run.page.waitForTimeout(50);
   }
@@ -124,7 +136,7 @@ async function main() {
     const first = await openGame(phone, url, `?autoplay&seed=${SEED}&levels=1`);
     goodRuns.push(first);
     await check("the page draws its first frame and hides its loading screen", async () => {
-      expect((await waitForState(first, ["running", "ended", "failed"], START_TIMEOUT)) !== "failed", "start-up failed");
+      await waitForState(first, ["running", "ended"], START_TIMEOUT);
       expect(await first.page.locator("#loading").isHidden(), "the loading screen is still shown");
     });
     await check("a screenshot of the level is a real picture", async () => {
@@ -136,7 +148,7 @@ async function main() {
       expect(!problem, `${problem} (${options.shots}/level.png)`);
     });
     await check(`seed ${SEED}, one level: the transcript is the desktop's and the state ends "ended"`, async () => {
-      expect((await waitForState(first, ["ended", "failed"], LEVEL_TIMEOUT)) === "ended", "the run failed");
+      await waitForState(first, ["ended"], LEVEL_TIMEOUT);
       await waitForPrinted(first, (lines) => lines.length >= firstLevel.length, 2000, "full transcript");
       sameTranscript(first.printed, firstLevel);
       firstLevelPlayed = true;
@@ -146,7 +158,7 @@ async function main() {
       expect(firstLevelPlayed, "the first level was not played");
       first.printed.length = 0;
       await first.page.reload();
-      expect((await waitForState(first, ["ended", "failed"], START_TIMEOUT + LEVEL_TIMEOUT)) === "ended", "the run failed");
+      await waitForState(first, ["ended"], START_TIMEOUT + LEVEL_TIMEOUT);
       await waitForPrinted(first, (lines) => lines.length >= secondLevel.length, 2000, "full transcript");
       sameTranscript(first.printed, secondLevel);
     });
@@ -157,7 +169,7 @@ async function main() {
       const before = served.length;
       const offline = await openGame(phone, url, "?seed=1");
       goodRuns.push(offline);
-      expect((await waitForState(offline, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
+      await waitForState(offline, ["running"], START_TIMEOUT);
       expect(served.length === before, `the server was asked for ${served.slice(before).join(", ")}`);
       await offline.page.close();
       await phone.setOffline(false);
@@ -171,7 +183,7 @@ async function main() {
       // ?trace=console: the trace arrives as console lines, one event a line.
       const run = await openGame(context, url, `?seed=${SEED}&trace=console`);
       goodRuns.push(run);
-      expect((await waitForState(run, ["running", "failed"], START_TIMEOUT)) === "running", "start-up failed");
+      await waitForState(run, ["running"], START_TIMEOUT);
       await waitForPrinted(run, () => traceEvents(run).some((e) => e.e === "copy" && e.key === "Player"), 30_000, "player on the island");
       const box = await run.page.evaluate(() => {
         const canvas = document.getElementById("canvas");
