@@ -8,6 +8,7 @@
 #include "core/user_manager.h"
 #include "game/guide.h"
 #include "game/interview_result.h"
+#include "game/interview_side.h"
 #include "game/level.h"
 #include "game/npc_like.h"
 #include "game/player.h"
@@ -169,6 +170,9 @@ void GameManager::OnSetCamTarget(engine::SceneObject* camTarget) {
         _followCam->lookAt = camTarget;
     }
     _interviewCam = camTarget->GetComponentInChildren<engine::OrbitCamera>(true);
+    _interviewSide = interview_side::kHome;
+    if (_interviewCam && _interviewCam->follow)
+        _shoulderHome = _interviewCam->follow->transform.localPosition();
     SetSightSubjects(camTarget, nullptr);
 }
 

@@ -72,6 +72,10 @@ class GameManager : public GSingletonMono<GameManager> {
     void OnResetTalking(int likesGot);
     void ActiveInterviewCam(bool act);
     void OnAdjustCam(float pcRotY);
+    // The player's side the interview camera stands off (interview_side::kHome or kMirrored),
+    // chosen when the interview starts; setting it stands the camera there.
+    int interviewSide() const { return _interviewSide; }
+    void interviewSide(int side);
     // Drops the records kept from the tables in play, before they are replaced.
     void ForgetTableRecords() {
         _questinoData = nullptr;
@@ -119,6 +123,8 @@ class GameManager : public GSingletonMono<GameManager> {
     engine::Ref<engine::CameraBrain> _camBrain;
     engine::Ref<engine::FollowCamera> _followCam;
     engine::Ref<engine::OrbitCamera> _interviewCam;
+    glm::vec3 _shoulderHome{0.0f};  // the interview camera's follow point as the template puts it
+    int _interviewSide = 1;
     engine::Ref<::Level> _level;
     engine::Ref<engine::OnScreenJoystick> _joystick;
     int _curLv = 0;

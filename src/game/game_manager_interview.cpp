@@ -8,6 +8,7 @@
 #include "data/csv_manager.h"
 #include "game/game_manager.h"
 #include "game/interview_result.h"
+#include "game/interview_side.h"
 #include "game/island_complete.h"
 #include "game/level.h"
 #include "game/my_likes.h"
@@ -220,6 +221,10 @@ void GameManager::ActiveInterviewCam(bool act) {
         if (cam)
             cam->rigs[engine::OrbitCamera::kMiddleRig].lookAt =
                 engine::Ref<engine::SceneObject>(&npc.object());
+        // The side is chosen once, before the camera cuts in, and kept to the interview's end.
+        if (cam && Pc)
+            _interviewSide = interview_side::Choose(*cam, Pc->transform(),
+                                                    npc.transform().position(), _shoulderHome);
         SetSightSubjects(Pc ? &Pc->object() : nullptr, &npc.object());
         NpcLike::OnCreate();
     } else {
@@ -231,7 +236,15 @@ void GameManager::ActiveInterviewCam(bool act) {
 }
 
 void GameManager::OnAdjustCam(float pcRotY) {
-    if (engine::OrbitCamera* cam = interviewCam()) cam->xAxisValue = -pcRotY;
+    // Mirrored, the camera turns the other way round its shoulder point too.
+    if (engine::OrbitCamera* cam = interviewCam())
+        cam->xAxisValue = -pcRotY * float(_interviewSide);
+}
+
+void GameManager::interviewSide(int side) {
+    _interviewSide = side == interview_side::kMirrored ? side : interview_side::kHome;
+    if (engine::OrbitCamera* cam = interviewCam())
+        interview_side::Put(*cam, _shoulderHome, _interviewSide);
 }
 
 void GameManager::CaptureConversationLayout() {

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/guide.h"
+#include "game/interview_side.h"
 #include "game/journal_window.h"
 #include "interview_fixture.h"
 #include "platform/camera/camera.h"
@@ -171,9 +174,14 @@ TEST_P(ScreenLayoutTest, TheInterviewShowsBothFacesClearOfTheConversation) {
     PickAndWait(0);  // a bubble each, and the next picker
     const engine::Camera* cam = game->mainCam();
     ASSERT_NE(cam, nullptr);
-    // Met from any side: the interview camera turns with the player.
-    for (float heading : {0.0f, 135.0f, 250.0f}) {
-        SCOPED_TRACE("met heading " + std::to_string(heading));
+    // Met from any side, the camera off either shoulder: it turns with the player.
+    std::vector<std::pair<int, float>> meetings;
+    for (int side : {interview_side::kHome, interview_side::kMirrored})
+        for (float heading : {0.0f, 135.0f, 250.0f}) meetings.emplace_back(side, heading);
+    for (const auto& [side, heading] : meetings) {
+        SCOPED_TRACE("met heading " + std::to_string(heading) + ", camera side " +
+                     std::to_string(side));
+        game->interviewSide(side);
         const glm::vec3 facing = engine::math::Yaw(heading) * glm::vec3(0, 0, 1);
         // Where contact stops the player: its trigger (0.5) touches the person's body (0.35).
         player->transform().setPosition(meeting - facing * 0.85f);

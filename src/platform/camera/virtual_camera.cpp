@@ -45,19 +45,29 @@ void VirtualCamera::UpdatePose(float dt) {
         const float full = glm::length(line);
         if (full > 1e-4f) {
             // In at once, out gently: a wall that comes and goes does not shake the view.
-            const float clear = clearReach(wanted_);
+            const float clear = ReachClearOfWalls(wanted_);
             reach_ = snap || clear <= reach_ ? clear : std::min(clear, reach_ + kEaseOutSpeed * dt);
             pose_.position = wanted_.aim + line * (reach_ / full);
         }
     }
-    if (screenY != 0.5f) {
-        // Tilt down (or up) so the aim point shows at screenY rather than in the middle.
-        const float tanHalf = std::tan(glm::radians(pose_.fieldOfView) * 0.5f);
-        const float pitch = std::atan((screenY - 0.5f) * 2.0f * tanHalf);
-        pose_.rotation = pose_.rotation * glm::angleAxis(pitch, glm::vec3(1.0f, 0.0f, 0.0f));
-    }
+    pose_.rotation = tiltedToScreenY(pose_.rotation, pose_.fieldOfView);
     transform().setPosition(pose_.position);
     transform().setRotation(pose_.rotation);
+}
+
+CameraPose VirtualCamera::PreviewPose() {
+    CameraPose p = computePose(0.0f, true);
+    if (minWidthFieldOfView > 0.0f) p.fieldOfView = widenedForScreen(p.fieldOfView);
+    p.rotation = tiltedToScreenY(p.rotation, p.fieldOfView);
+    return p;
+}
+
+glm::quat VirtualCamera::tiltedToScreenY(const glm::quat& rotation, float fov) const {
+    if (screenY == 0.5f) return rotation;
+    // Tilt down (or up) so the aim point shows at screenY rather than in the middle.
+    const float tanHalf = std::tan(glm::radians(fov) * 0.5f);
+    const float pitch = std::atan((screenY - 0.5f) * 2.0f * tanHalf);
+    return rotation * glm::angleAxis(pitch, glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 float VirtualCamera::widenedForScreen(float upright) const {
@@ -68,9 +78,10 @@ float VirtualCamera::widenedForScreen(float upright) const {
     return std::clamp(needed, upright, 170.0f);
 }
 
-float VirtualCamera::clearReach(const CameraPose& wanted) const {
+float VirtualCamera::ReachClearOfWalls(const CameraPose& wanted) const {
     const glm::vec3 line = wanted.position - wanted.aim;
     const float full = glm::length(line);
+    if (full <= 1e-4f) return full;
     const glm::vec3 dir = line / full;
     const uint32_t mask = ~Physics::LayerMask(Physics::kWalkableLayer);
     float travelled = 0.0f;

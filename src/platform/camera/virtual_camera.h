@@ -70,6 +70,12 @@ class VirtualCamera : public Component {
     const CameraPose& wantedPose() const { return wanted_; }
     // Works out this frame's pose and moves the camera's object there.
     void UpdatePose(float dt);
+    // The pose the camera would cut to now, framed for this screen, without walls taken into
+    // account; nothing moves and the next update goes on as before.
+    CameraPose PreviewPose();
+    // How far from `pose.aim` the camera may stand on its line to `pose.position`: that whole
+    // distance unless a wall the camera stands in or against pulls it in.
+    float ReachClearOfWalls(const CameraPose& pose) const;
 
     // Running virtual cameras, in the order they were switched on.
     static const std::vector<VirtualCamera*>& Running();
@@ -96,8 +102,8 @@ class VirtualCamera : public Component {
   private:
     // The upright field of view that shows minWidthFieldOfView across this screen.
     float widenedForScreen(float upright) const;
-    // How far from the aim point the camera may stand along its line this frame.
-    float clearReach(const CameraPose& wanted) const;
+    // `rotation` tilted so the aim point shows at screenY for this field of view.
+    glm::quat tiltedToScreenY(const glm::quat& rotation, float fov) const;
 
     CameraPose pose_, wanted_;
     Ref<SceneObject> seenFollow_, seenLookAt_;  // the targets of the last update
