@@ -14,6 +14,7 @@
 #include "platform/camera/follow_camera.h"
 #include "platform/camera/orbit_camera.h"
 #include "platform/device/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/math.h"
@@ -64,6 +65,82 @@ class LevelTest : public WorldFixture {
         if (level.object().name != "Level 6" && level.object().name != "Level 7") {
             EXPECT_GT(shapes, 0) << "the landmark off the shore";
         }
+    }
+
+    // The length and width of the biggest car: any car can be drawn for any parking place.
+    static glm::vec2 BiggestCarFootprint() {
+        glm::vec2 biggest(0.0f);
+        for (int id = 0; id < TQConfig::nMaxVehicle; ++id) {
+            auto t = TemplateStore::Load(fmt::format("Vehicle/Vehicle {}", id));
+            if (!t) continue;
+            for (const auto& c : t->root.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "BoxCollider") {
+                    biggest = glm::max(
+                        biggest, glm::vec2(c["size"][0].get<float>(), c["size"][2].get<float>()));
+                }
+        }
+        return biggest;
+    }
+
+    // Points over the ground plan of a shape: a grid over its box, the round ones cut to
+    // the ellipse, so a thin road or a car's corner cannot pass between them.
+    static std::vector<glm::vec2> Footprint(const MeshRenderer& shape) {
+        const bool round = shape.primitive != Primitive::Box && shape.primitive != Primitive::Plane;
+        std::vector<glm::vec2> points;
+        constexpr int kSteps = 6;
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; j <= kSteps; ++j) {
+                const glm::vec2 unit(float(i) / kSteps - 0.5f, float(j) / kSteps - 0.5f);
+                if (round && glm::length(unit) > 0.5f) continue;
+                const glm::vec4 p = shape.shapeToWorld() * glm::vec4(unit.x, 0.0f, unit.y, 1.0f);
+                points.emplace_back(p.x, p.z);
+            }
+        return points;
+    }
+
+    // Trees, huts, rocks and whatever else of the scenery has a collider stand clear of every
+    // parked car, the biggest car at each place, and of every road, so no car is drawn
+    // through them.
+    static void ExpectCarsAndRoadsClearOfSolidScenery(const Level& level) {
+        const SceneObject* scenery = level.object().FindChild("Scenery");
+        ASSERT_NE(scenery, nullptr);
+        auto solid = [&](const SceneObject* o) {
+            for (; o && o != scenery; o = o->parent())
+                if (o->GetComponent<Collider>()) return true;
+            return false;
+        };
+        const glm::vec2 car = BiggestCarFootprint();
+        ASSERT_GT(car.y, 0.0f);
+        const auto roads = level.object().GetComponentsInChildren<Road>();
+        int shapes = 0;
+        for (MeshRenderer* shape : scenery->GetComponentsInChildren<MeshRenderer>()) {
+            if (!solid(&shape->object())) continue;
+            ++shapes;
+            const std::vector<glm::vec2> footprint = Footprint(*shape);
+            // One line per shape and car or road, at the first point in the way.
+            for (const auto& parked : level.vehicleList()) {
+                const glm::vec3 at = parked->transform().position();
+                const glm::quat away = glm::inverse(parked->transform().rotation());
+                for (const glm::vec2& p : footprint) {
+                    const glm::vec3 local = away * (glm::vec3(p.x, 0.0f, p.y) - at);
+                    if (std::abs(local.x) >= 0.5f * car.x || std::abs(local.z) >= 0.5f * car.y)
+                        continue;
+                    ADD_FAILURE() << shape->object().path()
+                                  << " is in the way of the car parked at " << at.x << ", " << at.z
+                                  << " (at " << p.x << ", " << p.y << ")";
+                    break;
+                }
+            }
+            for (const Road* road : roads) {
+                for (const glm::vec2& p : footprint) {
+                    if (road->DistanceTo(glm::vec3(p.x, 0.5f, p.y)) > 0.5f * road->width) continue;
+                    ADD_FAILURE() << road->object().path() << " runs through "
+                                  << shape->object().path() << " (at " << p.x << ", " << p.y << ")";
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(shapes, 0) << "the island's trees, huts and rocks";
     }
 };
 
@@ -154,6 +231,7 @@ TEST_F(LevelTest, EveryHandMadeLevelIsSoundContent) {
         for (const auto& npc : level->npcList())
             EXPECT_TRUE(Physics::GroundBelow(npc->transform().position(), y)) << npc->object().name;
         ExpectOffshoreOutOfTheWay(*level);
+        ExpectCarsAndRoadsClearOfSolidScenery(*level);
         EXPECT_TRUE(Log::Recent().empty()) << Log::Recent().front();
     }
 }
