@@ -4,13 +4,16 @@
 
 #include "core/user_manager.h"
 #include "game/game_manager.h"
+#include "game/level.h"
 #include "game/npc.h"
 #include "game/select_talk.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registry.h"
 #include "platform/camera/camera.h"
 #include "platform/input/on_screen_joystick.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/shapes.h"
 #include "platform/scene/math.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/clock.h"
@@ -73,13 +76,47 @@ void Player::Move(glm::vec2 screenPosition, float /*time*/) {
     Haptics::Inst()->Impact(0);
     engine::Camera* cam = GameManager::Inst()->mainCam();
     if (!cam) return;
-    const engine::RaycastHit hit = engine::Physics::Raycast(
-        cam->ScreenPointToRay(screenPosition), engine::Physics::kUnlimited, kGroundMask);
-    if (!hit || !hit.collider) return;
+    const engine::Ray ray = cam->ScreenPointToRay(screenPosition);
+    const engine::RaycastHit hit =
+        engine::Physics::Raycast(ray, engine::Physics::kUnlimited, kGroundMask);
+    const bool onGround = hit && hit.collider;
+    // A person standing nearer the camera covers the ground behind them: the tap meant them.
+    const Npc* person = PersonInFront(ray, onGround ? &hit : nullptr);
+    if (!onGround && !person) return;
     GameSounds::Effect("tap");
     state(eState::Move);
     StopSequence(_moveToTarget);
-    _moveToTarget = StartSequence(OnMove_toTouchPoint(hit.point));
+    // To their feet: the run ends on contact, as walking into them does.
+    _moveToTarget =
+        StartSequence(OnMove_toTouchPoint(person ? person->transform().position() : hit.point));
+}
+
+const Npc* Player::PersonInFront(const engine::Ray& ray, const engine::RaycastHit* ground) {
+    const ::Level* level = GameManager::Inst()->Level();
+    if (!level) return nullptr;
+    const Npc* nearest = nullptr;
+    const engine::Collider* nearestBody = nullptr;
+    float nearestDistance = ground ? ground->distance : engine::Physics::kUnlimited;
+    for (const auto& person : level->npcList()) {
+        if (!person) continue;
+        // A person met already has the body switched off and cannot be walked into.
+        const auto* body = person->object().GetComponent<engine::Collider>();
+        if (!body || body->isTrigger || !body->isActiveAndEnabled()) continue;
+        float d;
+        glm::vec3 normal;
+        if (!engine::physics::Cast(body->WorldShape(), ray, nearestDistance, d, normal)) continue;
+        nearest = person.get();
+        nearestBody = body;
+        nearestDistance = d;
+    }
+    if (!nearest || !ground) return nearest;
+    // Ground met within their footprint is walked into as it is: the point stays as tapped.
+    const engine::physics::Aabb box = nearestBody->WorldShape().Bounds();
+    const float footprint = std::max(box.max.x - box.min.x, box.max.z - box.min.z) * 0.5f;
+    const float off =
+        engine::math::Distance(engine::math::Flatten(ground->point),
+                               engine::math::Flatten(nearest->transform().position()));
+    return off <= footprint ? nullptr : nearest;
 }
 
 engine::Sequence Player::OnMove_toTouchPoint(glm::vec3 touchPoint) {

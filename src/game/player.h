@@ -1,7 +1,8 @@
 // The character the user steers around the island: by touching the ground (it runs to the
 // touched point, shown by a marker) or by the on-screen joystick (the stick turns it, the run
 // animation carries it). Walking into a person starts the interview: the player stops, the
-// interview camera takes over, both turn to face each other and the greeting picker opens.
+// interview camera takes over, both turn to face each other and the greeting picker opens. A
+// touch on someone still to be met runs to their feet, whatever ground lies behind them.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -14,6 +15,8 @@
 
 namespace engine {
 class Animator;
+struct Ray;
+struct RaycastHit;
 }  // namespace engine
 
 class Npc;
@@ -60,6 +63,9 @@ class Player : public engine::Component {
   private:
     // Start-touch handler of touch steering; `time` is not used.
     void Move(glm::vec2 screenPosition, float time);
+    // The person still to be met whose body the tap's ray meets first, before the `ground` it
+    // meets (if any), unless that ground lies under them already.
+    static const Npc* PersonInFront(const engine::Ray& ray, const engine::RaycastHit* ground);
     engine::Sequence OnMove_byJoystick();
     engine::Sequence OnMove_byKeys();
     engine::Sequence OnMove_toTouchPoint(glm::vec3 touchPoint);

@@ -1,11 +1,12 @@
 // Touch steering: a tap on the ground sends the player running to the point under a marker;
 // taps during an interview, on the sea, or twice in a row; meeting a person on the way; and
-// switching touch steering off and on.
+// a tap on a person nearer the camera than the player; switching touch steering off and on.
 #include <gtest/gtest.h>
 
 #include "game/guide.h"
 #include "platform/camera/camera.h"
 #include "platform/input/pointer.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/math.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
@@ -159,6 +160,42 @@ TEST_F(TouchTest, MeetingAPersonOnTheWayStopsTheRunButLeavesTheMarker) {
               0.01f);
     Advance(2.0);
     EXPECT_FALSE(marker);
+}
+
+// The person stands between the camera and the player, so the ray through their chest meets the
+// ground behind them, short of the player: the run goes to them instead, unless they were met.
+TEST_F(TouchTest, ATapOnAPersonNearerTheCameraWalksIntoThemUnlessMetAlready) {
+    for (const bool met : {false, true}) {
+        SCOPED_TRACE(met ? "met already" : "still to be met");
+        if (met) SetUp();  // a fresh level
+        Npc* npc = GameManager::Inst()->Level()->npcList()[2].get();
+        if (met) npc->OnEnd_Interview();
+        const glm::vec3 feet = npc->transform().position();
+        const glm::vec3 away = math::Normalize(
+            math::Flatten(GameManager::Inst()->mainCam()->object().transform.forward()));
+        pc->transform().setPosition(feet + away * 3.0f);
+        Advance(1.0);  // the camera follows to where the player now stands
+        const glm::vec3 chest = feet + glm::vec3(0, 1.2f, 0);
+        const RaycastHit ground =
+            Physics::RaycastFromScreen(*GameManager::Inst()->mainCam(), ScreenOf(chest),
+                                       Physics::kUnlimited, Player::kGroundMask);
+        ASSERT_TRUE(ground);
+        ASSERT_GT(math::Distance(math::Flatten(ground.point), math::Flatten(feet)), 0.5f)
+            << "the fixture needs the ground behind the person";
+
+        TapGround(chest);
+        ASSERT_NE(pc->touchPoint(), nullptr);
+        const glm::vec3 marker = pc->touchPoint()->transform().position();
+        if (met) {
+            EXPECT_LT(math::Distance(marker, ground.point), 0.05f) << "the ground behind them";
+            continue;
+        }
+        EXPECT_LT(math::Distance(marker, feet), 0.05f) << "the marker stands at their feet";
+        for (int i = 0; i < 300 && !pc->isContact(); ++i) Frame();
+        ASSERT_TRUE(pc->isContact());
+        EXPECT_EQ(pc->targetNpc(), npc);
+        EXPECT_EQ(pc->state(), Player::eState::Interview);
+    }
 }
 
 TEST_F(TouchTest, TouchSteeringOffAndOnAgain) {
