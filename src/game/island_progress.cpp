@@ -16,6 +16,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/assets/template_store.h"
 #include "platform/camera/camera.h"
+#include "platform/device/screen.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/free_area.h"
 #include "platform/ui/image.h"
@@ -38,8 +39,14 @@ constexpr float kHeadHeight = 1.6f;
 constexpr float kBodyHeights[] = {0.1f, 0.85f, kHeadHeight};
 constexpr float kBodyHalfWidth = 0.35f;
 
+// How far inside the free area's edge (a share of the screen's height) a point of the body
+// must be to count as shown: a sliver of hair above a banner is not a person in view.
+constexpr float kInViewMargin = 0.015f;
+
 // Any part of the person shows in the area: they need no arrow, which would sit over them.
-bool PartlyInView(const engine::Camera& cam, const engine::Rect& area, glm::vec3 feet) {
+bool PartlyInView(const engine::Camera& cam, const engine::Rect& free, glm::vec3 feet) {
+    const glm::vec2 margin(kInViewMargin * static_cast<float>(engine::Screen::height()));
+    const engine::Rect area = engine::Rect::MinMax(free.min() + margin, free.max() - margin);
     const glm::vec3 side = cam.object().transform.right() * kBodyHalfWidth;
     for (float height : kBodyHeights)
         for (float across : {-1.0f, 0.0f, 1.0f}) {

@@ -7,6 +7,7 @@
 #include "game/island_complete.h"
 #include "interview_fixture.h"
 #include "platform/camera/camera.h"
+#include "platform/ui/free_area.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -119,6 +120,21 @@ TEST_F(IslandProgressTest, ArrowsPointAtWaitingPeopleOffScreenOnly) {
     };
     EXPECT_EQ(atLeftEdge(-10.0f), people - 2);
     EXPECT_EQ(atLeftEdge(-0.2f * engine::Screen::width()), people - 1);
+
+    // The fixture's banner holds the bottom of the screen. Under it, but for a sliver of hair
+    // above its edge, they are hidden: the arrow points at them. Standing higher, they show.
+    const float bannerTop = engine::FreeArea::Pixels().min().y;
+    ASSERT_GT(bannerTop, 0.0f) << "the fixture shows a banner";
+    const auto atBottom = [&](float headY) {
+        const glm::vec3 head =
+            cam->ScreenToWorldPoint({engine::Screen::width() * 0.5f, headY, 12.0f});
+        other->object().transform.setPosition(head - glm::vec3(0.0f, 1.6f, 0.0f));
+        Frame();
+        return progress->arrowsShown();
+    };
+    EXPECT_EQ(atBottom(bannerTop - 40.0f), people - 1) << "head and all under the banner";
+    EXPECT_EQ(atBottom(bannerTop + 10.0f), people - 1) << "only the hair above the banner";
+    EXPECT_EQ(atBottom(bannerTop + 80.0f), people - 2) << "the head above the banner";
 }
 
 }  // namespace
