@@ -11,6 +11,7 @@
 #include "platform/scene/math.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/inline_template.h"
 #include "test_support/log_lines.h"
 
 using namespace engine;
@@ -226,10 +227,7 @@ TEST_F(AnimatorTest, RootMotionStaysOnTheIsland) {
 }
 
 TEST_F(AnimatorTest, ControllerFromATemplateByKeyOrInline) {
-    Template t;
-    t.file = "Test/Face.json";
-    t.key = "Test/Face";
-    t.root = nlohmann::json::parse(R"({"name": "Face", "children": [
+    const Template t = InlineTemplate("Face", R"({"name": "Face", "children": [
         {"name": "ByKey", "components": [{"type": "Animator", "controller": "Meter", "speed": 2}]},
         {"name": "Inline", "components": [{"type": "Animator", "controller":
             {"states": [{"name": "Idle", "loop": true}, {"name": "Wave", "duration": 0.5}]}}]},

@@ -13,6 +13,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/scene.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/inline_template.h"
 
 using namespace engine;
 
@@ -221,10 +222,7 @@ TEST_F(PhysicsTest, RaycastSeesObjectsMovedThisFrame) {
 }
 
 TEST_F(PhysicsTest, CollidersReadFromATemplate) {
-    Template t;
-    t.key = "Test/Body";
-    t.file = "Test/Body.json";
-    t.root = nlohmann::json::parse(R"({
+    const Template t = InlineTemplate("Body", R"({
         "name": "Body", "layer": 8, "pos": [0, 0, 0], "scale": [2, 2, 2],
         "components": [
             {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1]},
@@ -248,11 +246,8 @@ TEST_F(PhysicsTest, CollidersReadFromATemplate) {
 }
 
 TEST_F(PhysicsTest, BadColliderFieldsAreReportedWithTheFile) {
-    Template t;
-    t.key = "Test/Bad";
-    t.file = "Test/Bad.json";
-    t.root = nlohmann::json::parse(
-        R"({"name": "Bad", "components": [{"type": "SphereCollider", "radius": -1}]})");
+    const Template t = InlineTemplate(
+        "Bad", R"({"name": "Bad", "components": [{"type": "SphereCollider", "radius": -1}]})");
     SceneObject* o = TemplateStore::Instantiate(t);
     EXPECT_EQ(o->GetComponent<SphereCollider>()->radius, 0.0f);
     ASSERT_FALSE(Log::Recent().empty());

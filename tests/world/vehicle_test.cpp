@@ -16,6 +16,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 #include "test_support/engine_fixture.h"
+#include "test_support/inline_template.h"
 #include "world/road.h"
 #include "world/touch_point.h"
 
@@ -239,10 +240,8 @@ TEST_F(RoadTest, ACarParkedFacingAwayBacksOntoItsRoad) {
 }
 
 TEST_F(RoadTest, BadPointsAreOneLineAndTheRoadIsLeftOut) {
-    Template t;
-    t.key = "Test/Road";
-    t.file = "Test/Road.json";
-    t.root = nlohmann::json::parse(
+    const Template t = InlineTemplate(
+        "Road",
         R"({"name": "Road", "components": [{"type": "Road", "points": [[0, 0.5, 0], [1, 2]]}]})");
     SceneObject* o = TemplateStore::Instantiate(t);
     ASSERT_NE(o, nullptr);
